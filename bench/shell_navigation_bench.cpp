@@ -60,7 +60,7 @@ struct ShellUnderTest
     ShellUnderTest()
     {
         navigation = registerShellServices();
-        shell = std::make_unique<tavrolo::shell::BaseNavigation>();
+        shell = std::make_unique<tavrolo::shell::BaseNavigation>(ServiceRegistry::instance());
         shell->resize(1280, 800);
         shell->show();
         QApplication::processEvents();
@@ -136,7 +136,7 @@ struct ShellWithWindow
     {
         navigation = registerShellServices();
         auto &registry = ServiceRegistry::instance();
-        auto *shell = new tavrolo::shell::BaseNavigation;
+        auto *shell = new tavrolo::shell::BaseNavigation(registry);
         root = std::make_unique<tavrolo::navigation::RootNavigator>(shell, true);
         root->resize(1280, 800);
         root->show();

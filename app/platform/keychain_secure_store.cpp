@@ -42,7 +42,12 @@ QCoro::Task<void> run(QKeychain::Job *job)
 
 std::optional<QString> secretsEndWithTheApplicationNote()
 {
-    const auto store = runtime::ServiceRegistry::instance().tryFind<SecureStore>();
+    return secretsEndWithTheApplicationNote(
+        runtime::ServiceRegistry::instance().tryFind<SecureStore>().get());
+}
+
+std::optional<QString> secretsEndWithTheApplicationNote(const SecureStore *store)
+{
     if (!store || !store->keepsSecretsOnlyUntilExit())
         return std::nullopt;
     return QStringLiteral("No keychain service is running on this computer, so this connection "

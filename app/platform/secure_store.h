@@ -38,6 +38,9 @@ public:
 /// the application closes; none otherwise.
 [[nodiscard]] std::optional<QString> secretsEndWithTheApplicationNote();
 
+/// The same for the store the page keeps its secrets in; none without a store.
+[[nodiscard]] std::optional<QString> secretsEndWithTheApplicationNote(const SecureStore *store);
+
 /// The product's store: the system keychain, or, where no keychain service runs (headless),
 /// memory only, with a warning.
 [[nodiscard]] std::shared_ptr<SecureStore> createSecureStore();

@@ -27,7 +27,12 @@ bool DesktopUrlLauncher::launch(const QUrl &url)
 
 std::shared_ptr<UrlLauncher> urlLauncher()
 {
-    if (auto registered = runtime::ServiceRegistry::instance().tryFind<UrlLauncher>())
+    return urlLauncher(runtime::ServiceRegistry::instance());
+}
+
+std::shared_ptr<UrlLauncher> urlLauncher(runtime::ServiceRegistry &registry)
+{
+    if (auto registered = registry.tryFind<UrlLauncher>())
         return registered;
     return std::make_shared<DesktopUrlLauncher>();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QUrl>
 
 #include <memory>
@@ -28,7 +30,10 @@ public:
     bool launch(const QUrl &url) override;
 };
 
-/// The launcher registered in the service registry, else the desktop's.
+/// The launcher registered in the process-wide registry, else the desktop's.
 [[nodiscard]] std::shared_ptr<UrlLauncher> urlLauncher();
+
+/// The launcher registered in the registry, else the desktop's.
+[[nodiscard]] std::shared_ptr<UrlLauncher> urlLauncher(runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::platform

@@ -164,13 +164,13 @@ dashboardTabMenuItems(QWidget *context, const QString &name, home::HomePageContr
     return items;
 }
 
-BaseNavigation::BaseNavigation(QWidget *parent)
+BaseNavigation::BaseNavigation(runtime::ServiceRegistry &registry, QWidget *parent)
     : QWidget(parent)
+    , m_registry(registry)
     , m_commandProvider(new navigation::CommandProvider(this))
 {
     setObjectName(QStringLiteral("baseNavigation"));
     m_commandProvider->setObjectName(QStringLiteral("commandProvider"));
-    auto &registry = runtime::ServiceRegistry::instance();
     m_controller = registry.find<navigation::MainNavigationController>();
     if (!registry.isRegistered<navigation::TavroloWindowManagerController>())
         registry.put(std::make_shared<navigation::TavroloWindowManagerController>());
@@ -196,7 +196,8 @@ void BaseNavigation::buildLayout()
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
     m_appBar =
-        new MobileAppBar({.openAccountSheet = [this] { showUserProfileSheet(); },
+        new MobileAppBar(m_registry,
+                         {.openAccountSheet = [this] { showUserProfileSheet(); },
                           .onPillLongPress =
                               [this](QWidget *context, const QString &name, const QRect &rect) {
                                   showPillContextMenu(context, name, rect);
@@ -254,7 +255,7 @@ void BaseNavigation::connectController()
     connect(&m_controller->selectedIndex, &runtime::RxNotifier::changed, this, [this] {
         setDrawerOpen(false);
     });
-    if (const auto home = runtime::ServiceRegistry::instance().tryFind<home::HomePageController>())
+    if (const auto home = m_registry.tryFind<home::HomePageController>())
         connect(
             &home->isEditing, &runtime::RxNotifier::changed, this, [this] { refreshCommands(); });
 }
@@ -379,7 +380,7 @@ void BaseNavigation::syncTopBar()
     if (page == m_shownTopActionsPage)
         return;
     m_shownTopActionsPage = page;
-    auto &registry = runtime::ServiceRegistry::instance();
+    auto &registry = m_registry;
     const auto home = registry.tryFind<home::HomePageController>();
     const auto views = registry.tryFind<home::HomePageViews>();
     if (page != 0 || !home || !views || !views->topActions) {
@@ -388,9 +389,8 @@ void BaseNavigation::syncTopBar()
     }
     QPointer<BaseNavigation> self(this);
     // A button whose screen is absent gets no action, and so is not shown.
-    const auto entry = [self](const char *tag) -> std::function<void()> {
-        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag),
-                                                runtime::ServiceRegistry::instance()))
+    const auto entry = [self, &registry](const char *tag) -> std::function<void()> {
+        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag), registry))
             return {};
         return [self, tag] {
             if (self)
@@ -406,14 +406,13 @@ void BaseNavigation::ensureSidebar()
 {
     if (m_sidebar)
         return;
-    const auto auth = runtime::ServiceRegistry::instance().tryFind<authentication::AuthNotifier>();
+    const auto auth = m_registry.tryFind<authentication::AuthNotifier>();
     const auto frame = registeredWindowFrame();
     navigation::DesktopSidebarActions actions{
         .selectPage = [this](int index) { m_controller->handleScreenChanged(index); },
         .toggle = [this] { toggleSidebar(); }};
     if (navigation::isEntryPointRegistered(
-            QString::fromLatin1(navigation::entry_points::settingsNavigation),
-            runtime::ServiceRegistry::instance()))
+            QString::fromLatin1(navigation::entry_points::settingsNavigation), m_registry))
         actions.openSettings = [this] {
             runEntryLater(navigation::entry_points::settingsNavigation, this);
         };
@@ -427,7 +426,8 @@ void BaseNavigation::ensureSidebar()
          .collapsed = !m_controller->isNavigationExpanded(),
          .actions = std::move(actions),
          .authNotifier = auth.get(),
-         .openSignIn = [](QWidget *context) { sign_in::showLoginView(context); },
+         .openSignIn = [registry = &m_registry](
+                           QWidget *context) { sign_in::showLoginView(context, *registry); },
          .windowFrame = frame.get()},
         this);
     m_row->insertWidget(0, m_sidebar);
@@ -456,7 +456,7 @@ void BaseNavigation::showPillContextMenu(QWidget *context,
                                          const QString &name,
                                          const QRect &tabRect)
 {
-    const auto home = runtime::ServiceRegistry::instance().tryFind<home::HomePageController>();
+    const auto home = m_registry.tryFind<home::HomePageController>();
     if (!home || !context)
         return;
     // Under the tab: its left, its bottom and its right.
@@ -471,7 +471,7 @@ void BaseNavigation::showPillContextMenu(QWidget *context,
 
 void BaseNavigation::showUserProfileSheet()
 {
-    const auto auth = runtime::ServiceRegistry::instance().tryFind<authentication::AuthNotifier>();
+    const auto auth = m_registry.tryFind<authentication::AuthNotifier>();
     showAccountSheet(this, auth);
 }
 
@@ -482,19 +482,18 @@ navigation::ShownTabs BaseNavigation::shownTabs() const
     });
 }
 
-MobileAddSheetActions BaseNavigation::addSheetActions()
+MobileAddSheetActions BaseNavigation::addSheetActions() const
 {
     // Only the rows whose screens are there: an absent entry point is no row of the sheet.
-    auto entry = [](const char *tag) -> AddSheetCallback {
-        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag),
-                                                runtime::ServiceRegistry::instance()))
+    auto entry = [this](const char *tag) -> AddSheetCallback {
+        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag), m_registry))
             return {};
         return [tag](QWidget *context) { return runEntry(tag, context); };
     };
     MobileAddSheetActions actions{.onAddDashboard =
                                       entry(navigation::entry_points::addDashboardDialog),
                                   .onAddWidget = entry(navigation::entry_points::addWidgetEditor)};
-    if (agent::isAgentAvailable(runtime::ServiceRegistry::instance()))
+    if (agent::isAgentAvailable(m_registry))
         actions.onNewChat = entry(navigation::entry_points::agentChat);
     return actions;
 }

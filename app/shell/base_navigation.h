@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/destinations.h"
+#include "runtime/runtime_fwd.h"
 #include "shell/mobile_add_sheet.h"
 
 #include <QPointer>
@@ -44,12 +45,13 @@ dashboardTabMenuItems(QWidget *context, const QString &name, home::HomePageContr
 /// the top bar, the page, the tab bar and, on the home page, the add button; there the top
 /// bar's toggle opens the sidebar over the page. Switching layouts
 /// keeps the page stack and its built pages. The detail windows lie over the page area.
+/// Its services come from the registry it is built with, which outlives it.
 class BaseNavigation final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit BaseNavigation(QWidget *parent = nullptr);
+    explicit BaseNavigation(runtime::ServiceRegistry &registry, QWidget *parent = nullptr);
     ~BaseNavigation() override;
 
     [[nodiscard]] bool isMobileLayout() const { return m_mobile; }
@@ -95,7 +97,7 @@ private:
     /// The narrow layout's tabs whose pages have their screens.
     [[nodiscard]] navigation::ShownTabs shownTabs() const;
     /// The add sheet's actions of the screens that are there.
-    [[nodiscard]] static MobileAddSheetActions addSheetActions();
+    [[nodiscard]] MobileAddSheetActions addSheetActions() const;
     void connectController();
     void sync();
     void syncLayout();
@@ -107,6 +109,7 @@ private:
     void toggleSidebar();
     void refreshCommands();
 
+    runtime::ServiceRegistry &m_registry;
     std::shared_ptr<navigation::MainNavigationController> m_controller;
     std::shared_ptr<navigation::TavroloWindowManagerController> m_windows;
     navigation::CommandProvider *m_commandProvider;

@@ -30,12 +30,14 @@ constexpr kit::Icon accountGlyph{0xE19F};
 constexpr kit::Icon editGlyph{0xE1F9};
 } // namespace
 
-MobileAppBar::MobileAppBar(MobileAppBarActions actions, QWidget *parent)
+MobileAppBar::MobileAppBar(runtime::ServiceRegistry &registry,
+                           MobileAppBarActions actions,
+                           QWidget *parent)
     : QWidget(parent)
+    , m_registry(registry)
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("mobileAppBar"));
-    auto &registry = runtime::ServiceRegistry::instance();
     m_auth = registry.tryFind<authentication::AuthNotifier>();
     m_home = registry.tryFind<home::HomePageController>();
     auto *column = new QVBoxLayout(this);
@@ -114,7 +116,7 @@ void MobileAppBar::rebuildAccount()
         const QString tooltip = l10n::L10n::pick(u"Sign in", u"Kirjaudu sisään");
         button = new kit::TavroloAdaptiveIconButton(
             signInGlyph,
-            {.onPressed = [this] { sign_in::showLoginView(this); },
+            {.onPressed = [this] { sign_in::showLoginView(this, m_registry); },
              .tooltip = tooltip,
              .color = kit::getRed(brightness)});
         button->setObjectName(QStringLiteral("mobileSignInButton"));
@@ -139,7 +141,7 @@ void MobileAppBar::rebuildActions()
     m_edit = nullptr;
     // The assistant's tab carries the chat header's actions, in their narrow form.
     if (appBarTitle(m_tab, m_aiEnabled).accent) {
-        auto &registry = runtime::ServiceRegistry::instance();
+        auto &registry = m_registry;
         if (registry.isRegistered<agent_chat::AgentChatSessionStore>())
             m_trailing->addWidget(new agent_chat::AgentChatAppBarActions(
                 agent_chat::AgentChatHeaderServices::registered(registry), true, this));
@@ -147,7 +149,7 @@ void MobileAppBar::rebuildActions()
     }
     if (m_tab != 0 || !m_home)
         return;
-    const auto views = runtime::ServiceRegistry::instance().tryFind<home::HomePageViews>();
+    const auto views = m_registry.tryFind<home::HomePageViews>();
     if (views && views->mobileAddWidgetButton) {
         if (QWidget *add = views->mobileAddWidgetButton(this, *m_home))
             m_trailing->addWidget(add);

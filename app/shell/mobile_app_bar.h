@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "shell/dashboard_tab_strip.h"
 
 #include <QPointer>
@@ -39,7 +40,10 @@ public:
     static constexpr int barHeight = 56;
     static constexpr int stripHeight = 52;
 
-    explicit MobileAppBar(MobileAppBarActions actions, QWidget *parent = nullptr);
+    /// The registry gives its services and outlives it.
+    MobileAppBar(runtime::ServiceRegistry &registry,
+                 MobileAppBarActions actions,
+                 QWidget *parent = nullptr);
 
     void setTab(int tab, bool aiFeaturesEnabled);
 
@@ -68,6 +72,7 @@ private:
     void rebuildActions();
     void rebuildBottom();
 
+    runtime::ServiceRegistry &m_registry;
     MobileAppBarActions m_actions;
     std::shared_ptr<authentication::AuthNotifier> m_auth;
     std::shared_ptr<home::HomePageController> m_home;

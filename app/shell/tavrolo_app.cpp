@@ -231,7 +231,11 @@ QWidget *TavroloApp::buildHome(QWidget *parent)
     return new PostRestartNavigator(
         [](QWidget *holder) {
             auto *home = new navigation::RootNavigator(
-                [](QWidget *navigator) { return new BaseNavigation(navigator); }, true, holder);
+                [](QWidget *navigator) {
+                    return new BaseNavigation(runtime::ServiceRegistry::instance(), navigator);
+                },
+                true,
+                holder);
             home->setObjectName(QStringLiteral("homeView"));
             return home;
         },

@@ -208,11 +208,11 @@ void openIntegrations()
 
 WelcomeDialog::WelcomeDialog(QWidget *parent)
     : QWidget(parent)
+    , m_registry(runtime::ServiceRegistry::instance())
+    , m_settings(m_registry.tryFind<settings::SettingsNotifier>())
+    , m_auth(m_registry.tryFind<authentication::AuthNotifier>())
 {
     setObjectName(QStringLiteral("welcomeDialog"));
-    auto &registry = runtime::ServiceRegistry::instance();
-    m_settings = registry.tryFind<settings::SettingsNotifier>();
-    m_auth = registry.tryFind<authentication::AuthNotifier>();
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
     const kit::AppColorScheme &scheme = tokens.app.scheme;
     auto *column = new QVBoxLayout(this);
@@ -354,11 +354,14 @@ void WelcomeDialog::rebuildAccountRow()
     // A build without a sign-in server has no account to offer.
     if (!user && !config::isSignInServerConfigured())
         return;
-    WelcomeRowSpec spec{
-        accountIcon,
-        QStringLiteral("Sign in or register"),
-        QStringLiteral("Required for integrations & cloud sync"),
-        [this] { closeThen([](QWidget *window) { sign_in::showLoginView(window); }); }};
+    WelcomeRowSpec spec{accountIcon,
+                        QStringLiteral("Sign in or register"),
+                        QStringLiteral("Required for integrations & cloud sync"),
+                        [this] {
+                            closeThen([registry = &m_registry](QWidget *window) {
+                                sign_in::showLoginView(window, *registry);
+                            });
+                        }};
     if (user) {
         std::function<void()> toSettings;
         if (isOffered(navigation::entry_points::settingsNavigation))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -38,6 +40,8 @@ private:
     /// Closes the sheet, then runs the action with the window it was shown in.
     void closeThen(std::function<void(QWidget *window)> action);
 
+    /// The sheet's services and the sign-in view's.
+    runtime::ServiceRegistry &m_registry;
     std::shared_ptr<settings::SettingsNotifier> m_settings;
     std::shared_ptr<authentication::AuthNotifier> m_auth;
     QWidget *m_accountSlot = nullptr;

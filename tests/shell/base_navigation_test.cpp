@@ -61,7 +61,7 @@ protected:
 
     std::unique_ptr<BaseNavigation> make(int width)
     {
-        auto shell = std::make_unique<BaseNavigation>();
+        auto shell = std::make_unique<BaseNavigation>(runtime::ServiceRegistry::instance());
         shell->resize(width, 800);
         shell->show();
         settle();
@@ -403,9 +403,10 @@ TEST(DashboardTabs, TwoDashboardsShowTheStripAndTheMenuOffersDelete)
 {
     testing::ShellServices services{{QStringLiteral("Training"), QStringLiteral("Recovery")}};
     std::vector<QString> pressed;
-    MobileAppBar bar({.onPillLongPress = [&pressed](QWidget *, const QString &name, const QRect &) {
-        pressed.push_back(name);
-    }});
+    MobileAppBar bar(runtime::ServiceRegistry::instance(),
+                     {.onPillLongPress = [&pressed](QWidget *, const QString &name, const QRect &) {
+                         pressed.push_back(name);
+                     }});
     bar.resize(500, 120);
     bar.show();
     tavrolo::testing::settleEvents();
@@ -459,7 +460,7 @@ TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
     };
     for (const int width : {1000, 1280}) {
         SCOPED_TRACE(width);
-        BaseNavigation shell;
+        BaseNavigation shell(runtime::ServiceRegistry::instance());
         shell.resize(width, 800);
         shell.show();
         settleBar();
@@ -500,7 +501,7 @@ TEST(HomeTopBar, TheNarrowLayoutFitsUnderTheWidthWhereItStarts)
 {
     testing::ShellServices services{{QStringLiteral("Cycling dashboard"), QStringLiteral("Lanes")}};
     installHomeBar();
-    BaseNavigation shell;
+    BaseNavigation shell(runtime::ServiceRegistry::instance());
     shell.resize(500, 800);
     shell.show();
     settleBar();
@@ -525,7 +526,7 @@ TEST(HomeTopBar, TheNarrowHeaderFoldsTheBarsOwnActionsIntoItsMoreMenu)
     EXPECT_EQ(placeTopBarActions(false), (TopBarActionPlacement{.inRow = all, .inMoreMenu = {}}));
 
     testing::ShellServices services{{QStringLiteral("Cycling dashboard")}};
-    BaseNavigation shell;
+    BaseNavigation shell(runtime::ServiceRegistry::instance());
     shell.resize(420, 800);
     shell.show();
     settleBar();
@@ -558,7 +559,7 @@ TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
         QWidget window;
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
-        auto *shell = new BaseNavigation(&window);
+        auto *shell = new BaseNavigation(runtime::ServiceRegistry::instance(), &window);
         column->addWidget(shell);
         window.resize(asked, 800);
         window.show();

@@ -70,7 +70,7 @@ protected:
         window.resize(size);
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
-        auto *shell = new BaseNavigation(&window);
+        auto *shell = new BaseNavigation(runtime::ServiceRegistry::instance(), &window);
         column->addWidget(shell);
         window.show();
         m_services.commands.navigation->handleScreenChanged(page);

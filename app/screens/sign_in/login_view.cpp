@@ -13,6 +13,7 @@
 #include "screens/sign_in/internal/sign_in_form.h"
 #include "screens/sign_in/login_view_controller.h"
 #include "screens/sign_in/register_view_controller.h"
+#include "screens/sign_in/sign_in_services.h"
 #include "ui_kit/kit/blocks/display_blocks.h"
 #include "ui_kit/kit/dialog/tavrolo_dialog.h"
 #include "ui_kit/kit/layout_items.h"
@@ -72,12 +73,14 @@ QBoxLayout *notAvailableRow(QWidget *parent)
 }
 } // namespace
 
-LoginView::LoginView(std::shared_ptr<LoginViewController> controller,
+LoginView::LoginView(runtime::ServiceRegistry &registry,
+                     std::shared_ptr<LoginViewController> controller,
                      bool inDialog,
                      QWidget *parent)
     : QWidget(parent)
+    , m_registry(registry)
     , m_controller(std::move(controller))
-    , m_registration(m_controller)
+    , m_registration(registry, m_controller)
     , m_inDialog(inDialog)
 {
     setObjectName(QStringLiteral("loginView"));
@@ -117,13 +120,15 @@ LoginView::~LoginView() = default;
 
 void LoginView::showForm()
 {
-    m_controller->setAuthNotifier(
-        runtime::ServiceRegistry::instance().tryFind<authentication::AuthNotifier>());
+    const SignInServices services = SignInServices::of(m_registry);
+    m_controller->setAuthNotifier(services.auth);
     // The old form's own button may be what asked.
     kit::discardWidget(m_form);
     const QPointer<LoginView> self(this);
     if (m_controller->registrationMode.value()) {
         auto *form = new internal::RegisterForm(
+            m_registry,
+            services,
             [self] {
                 if (self)
                     self->submitShownForm();
@@ -132,7 +137,7 @@ void LoginView::showForm()
         m_form = form;
     } else {
         m_formForWideWindow = !isWindowOfMobileSize(this);
-        m_form = new internal::SignInForm(m_controller, m_formForWideWindow, [self] {
+        m_form = new internal::SignInForm(m_controller, services, m_formForWideWindow, [self] {
             if (self)
                 self->submitShownForm();
         });
@@ -242,7 +247,7 @@ bool LoginView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void showLoginView(QWidget *context)
+void showLoginView(QWidget *context, runtime::ServiceRegistry &registry)
 {
     if (!context) {
         if (auto *root = navigation::RootNavigatorKey::current())
@@ -254,14 +259,14 @@ void showLoginView(QWidget *context)
     }
     auto controller = std::make_shared<LoginViewController>();
     if (!isWindowOfMobileSize(context)) {
-        auto *view = new LoginView(controller, true);
+        auto *view = new LoginView(registry, controller, true);
         runtime::fireAndForget(
             kit::TavroloDialog::show<bool>(context, view, {.maxWidth = dialogMaxWidth}),
             QStringLiteral("Sign-in dialog"));
         return;
     }
     try {
-        navigation::MobileNavigationHelper::to(new LoginView(controller, false),
+        navigation::MobileNavigationHelper::to(new LoginView(registry, controller, false),
                                                l10n::L10n::pick(u"Sign in", u"Kirjaudu sisään"),
                                                {.context = context});
     } catch (const std::logic_error &error) {

@@ -16,14 +16,16 @@ class LoginViewController;
 class RegisterViewController;
 
 /// The sign-in view: the sign-in form, or the registration form while registration mode is
-/// on, centred in a scrolling frame. Registers its controller while it is shown.
+/// on, centred in a scrolling frame. Takes its services from the registry it is opened with,
+/// which outlives it, and registers its controller there while it is shown.
 class LoginView final : public QWidget
 {
     Q_OBJECT
 
 public:
     /// `inDialog`: the view is the content of a dialog, else of a page.
-    LoginView(std::shared_ptr<LoginViewController> controller,
+    LoginView(runtime::ServiceRegistry &registry,
+              std::shared_ptr<LoginViewController> controller,
               bool inDialog,
               QWidget *parent = nullptr);
     ~LoginView() override;
@@ -58,6 +60,7 @@ private:
     static QCoro::Task<void> registerAccount(QPointer<LoginView> view,
                                              std::shared_ptr<RegisterViewController> controller);
 
+    runtime::ServiceRegistry &m_registry;
     std::shared_ptr<LoginViewController> m_controller;
     internal::ScopedRegistration<LoginViewController> m_registration;
     bool m_inDialog;
@@ -68,9 +71,9 @@ private:
     bool m_fitPending = false;
 };
 
-/// Opens the sign-in view from the context: a dialog 500 to 600 wide on a window at least 850
-/// wide, else a page on the context's navigator (the root navigator when it has none).
-/// Returns at once.
-void showLoginView(QWidget *context);
+/// Opens the sign-in view from the context over the registry: a dialog 500 to 600 wide on a
+/// window at least 850 wide, else a page on the context's navigator (the root navigator when it
+/// has none). Returns at once.
+void showLoginView(QWidget *context, runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::sign_in

@@ -70,11 +70,11 @@ QCoro::Task<bool> LoginViewController::submit()
     co_return true;
 }
 
-void LoginViewController::openWebsitePage(const QString &path)
+void LoginViewController::openWebsitePage(const std::shared_ptr<platform::UrlLauncher> &launcher,
+                                          const QString &path)
 {
     const QUrl url(config::TavroloConfig::production().websiteUrl + path);
-    const auto launcher = platform::urlLauncher();
-    if (!launcher->canLaunch(url)) {
+    if (!launcher || !launcher->canLaunch(url)) {
         logging::getLogger().warning(QStringLiteral("Cannot open the page ")
                                      + http::loggableUrl(url));
         return;

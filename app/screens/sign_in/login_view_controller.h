@@ -13,6 +13,10 @@ namespace tavrolo::authentication {
 class AuthNotifier;
 }
 
+namespace tavrolo::platform {
+class UrlLauncher;
+}
+
 namespace tavrolo::sign_in {
 
 /// The state of one opening of the sign-in view: the sign-in fields, the loading and error
@@ -46,8 +50,9 @@ public:
     /// loading off. True when the view should close.
     QCoro::Task<bool> submit();
 
-    /// The website's page at the path ("/sign-in") in the system's browser, when it can open it.
-    static void openWebsitePage(const QString &path);
+    /// The website's page at the path ("/sign-in") through the launcher, when it can open it.
+    static void openWebsitePage(const std::shared_ptr<platform::UrlLauncher> &launcher,
+                                const QString &path);
 
 private:
     std::shared_ptr<authentication::AuthNotifier> m_authNotifier;

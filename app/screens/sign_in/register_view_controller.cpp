@@ -4,7 +4,6 @@
 #include "authentication/user_record.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
-#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
 #include <exception>
@@ -12,7 +11,8 @@
 
 namespace tavrolo::sign_in {
 
-RegisterViewController::RegisterViewController()
+RegisterViewController::RegisterViewController(SignInServices services)
+    : m_services(std::move(services))
 {
     for (runtime::Rx<QString> *field : {&email, &password, &passwordAgain})
         connect(field, &runtime::RxNotifier::changed, this, [this] { error.set(std::nullopt); });
@@ -49,8 +49,9 @@ QCoro::Task<bool> RegisterViewController::attemptRegister()
     error.set(std::nullopt);
     loading.set(true);
     try {
-        const auto notifier =
-            runtime::ServiceRegistry::instance().find<authentication::AuthNotifier>();
+        const auto notifier = m_services.auth;
+        if (!notifier)
+            throw std::runtime_error("No sign-in service");
         const auto result =
             co_await notifier->signUpWithEmailAndPassword(email.value(), password.value());
         if (result.isSuccess()) {
@@ -81,7 +82,9 @@ QCoro::Task<bool> RegisterViewController::attemptRegister()
 QCoro::Task<bool> RegisterViewController::createUserToBackend(authentication::AuthSession session)
 {
     const auto self = shared_from_this();
-    const auto client = runtime::ServiceRegistry::instance().find<http::HttpClient>();
+    const auto client = m_services.backend;
+    if (!client)
+        throw std::runtime_error("No backend client");
     http::HttpRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/api/user");

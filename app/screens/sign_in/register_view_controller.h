@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/rx.h"
+#include "screens/sign_in/sign_in_services.h"
 
 #include <QObject>
 #include <QString>
@@ -15,8 +16,8 @@ struct AuthSession;
 
 namespace tavrolo::sign_in {
 
-/// The state of one showing of the registration form. Signs up through the registered
-/// AuthNotifier and creates the user's record through the registered backend client.
+/// The state of one showing of the registration form. Signs up through the services' notifier
+/// and creates the user's record through their backend client.
 class RegisterViewController final : public QObject,
                                      public std::enable_shared_from_this<RegisterViewController>
 {
@@ -34,7 +35,7 @@ public:
     static constexpr auto registrationErrorMessage = "Something went wrong during registration";
     static constexpr int minimumPasswordLength = 6;
 
-    RegisterViewController();
+    explicit RegisterViewController(SignInServices services);
 
     runtime::Rx<bool> loading{false};
     runtime::Rx<QString> email;
@@ -60,6 +61,8 @@ public:
 
 private:
     [[nodiscard]] std::optional<QString> checkFields() const;
+
+    SignInServices m_services;
 };
 
 } // namespace tavrolo::sign_in

@@ -109,13 +109,16 @@ TEST_F(LoginViewControllerTest, WithoutTheNotifierTheAttemptFailsWithTheGenericT
 
 TEST_F(LoginViewControllerTest, WebsitePagesOpenUnderTheConfiguredWebsite)
 {
-    LoginViewController::openWebsitePage(QStringLiteral("/sign-in"));
+    LoginViewController::openWebsitePage(launcher, QStringLiteral("/sign-in"));
     ASSERT_EQ(launcher->launched.size(), 1U);
     EXPECT_EQ(launcher->launched[0],
               QUrl(config::TavroloConfig::production().websiteUrl + QStringLiteral("/sign-in")));
     // Nothing is handed over when the system cannot open it.
     launcher->canOpen = false;
-    LoginViewController::openWebsitePage(QStringLiteral("/privacy-policy"));
+    LoginViewController::openWebsitePage(launcher, QStringLiteral("/privacy-policy"));
+    EXPECT_EQ(launcher->launched.size(), 1U);
+    // Nor without a launcher.
+    LoginViewController::openWebsitePage(nullptr, QStringLiteral("/sign-in"));
     EXPECT_EQ(launcher->launched.size(), 1U);
 }
 

@@ -35,9 +35,14 @@ using tavrolo::testing::ScriptedResponse;
 class LoginViewTest : public testing::SignInTest
 {
 protected:
+    // The kit's widgets find the theme in the process-wide registry.
     LoginViewTest() { runtime::ServiceRegistry::instance().put<kit::ThemeService>(theme); }
 
-    ~LoginViewTest() override { qApp->setStyleSheet(QString()); }
+    ~LoginViewTest() override
+    {
+        runtime::ServiceRegistry::instance().deleteAll();
+        qApp->setStyleSheet(QString());
+    }
 
     /// A main window of the width with its root navigator, the sign-in view opened on it.
     std::unique_ptr<navigation::RootNavigator> openAt(int width)
@@ -45,7 +50,7 @@ protected:
         auto window = std::make_unique<navigation::RootNavigator>(new QWidget, true);
         window->resize(width, 720);
         window->show();
-        showLoginView(window.get());
+        showLoginView(window.get(), registry);
         tavrolo::testing::settleEvents();
         return window;
     }
@@ -111,7 +116,6 @@ TEST_F(LoginViewTest, AWindowOf850OpensTheDialogAndOf849APage)
 TEST_F(LoginViewTest, TheFormsCarryTheirNamesAndRegisterTheirControllersWhileShown)
 {
     auto window = openAt(1000);
-    auto &registry = runtime::ServiceRegistry::instance();
     for (const char *name : {"email_field", "password_field", "sign_in_submit_button"})
         EXPECT_NE(named(*window, name), nullptr) << name;
     EXPECT_EQ(registry.tryFind<LoginViewController>(), viewIn(*window)->controller());

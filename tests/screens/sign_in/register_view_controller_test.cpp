@@ -21,7 +21,8 @@ protected:
         controller->setTermsAccepted(terms);
     }
 
-    std::shared_ptr<RegisterViewController> controller = std::make_shared<RegisterViewController>();
+    std::shared_ptr<RegisterViewController> controller =
+        std::make_shared<RegisterViewController>(SignInServices::of(registry));
 };
 
 TEST_F(RegisterViewControllerTest, TheChecksRunInOrderAndTheFirstRefusalIsShown)
@@ -139,6 +140,42 @@ TEST_F(RegisterViewControllerTest, ARefusedSignUpShowsTheServicesUserMessage)
               authentication::userMessage(authentication::AuthFailureKind::UserAlreadyExists));
     EXPECT_FALSE(controller->loading.value());
     EXPECT_EQ(controller->email.value(), QStringLiteral("a@b.fi"));
+}
+
+// Without the sign-in service nothing is sent; without the backend client a sign-up that
+// brought a session cannot keep the user's record. Both end with the generic text.
+TEST_F(RegisterViewControllerTest, AMissingServiceEndsTheAttemptWithTheGenericText)
+{
+    struct Case
+    {
+        const char *name;
+        bool withAuth;
+        bool withBackend;
+        std::size_t signUps;
+    };
+
+    for (const Case &c :
+         {Case{"no sign-in service", false, true, 0}, Case{"no backend client", true, false, 1}}) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = authServer.requests().size();
+        if (c.signUps > 0)
+            authServer.enqueue(ScriptedResponse::json(200, testing::sessionAnswer("acc-new")));
+        const auto missing = std::make_shared<RegisterViewController>(SignInServices{
+            .auth = c.withAuth ? notifier : nullptr, .backend = c.withBackend ? backend : nullptr});
+        missing->email.set(QStringLiteral("new@b.fi"));
+        missing->password.set(QStringLiteral("123456"));
+        missing->passwordAgain.set(QStringLiteral("123456"));
+        missing->setTermsAccepted(true);
+
+        EXPECT_FALSE(tavrolo::testing::awaitTask(missing->submit()));
+
+        EXPECT_EQ(missing->error.value(),
+                  QStringLiteral("Something went wrong. Please try again."));
+        EXPECT_FALSE(missing->loading.value());
+        EXPECT_EQ(authServer.requests().size(), before + c.signUps);
+        EXPECT_TRUE(backendServer.requests().empty());
+        EXPECT_EQ(missing->email.value(), QStringLiteral("new@b.fi"));
+    }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ inline const QByteArray invalidCredentialsAnswer =
 
 /// The real hosted authentication client, repository and notifier against a fake service on
 /// 127.0.0.1, the shared backend client against a fake backend, and a fake URL launcher; all
-/// registered as the start-up registers them.
+/// registered as the start-up registers them, in a registry of the test's own.
 class SignInTest : public ::testing::Test
 {
 protected:
@@ -60,17 +60,12 @@ protected:
                                                        repository,
                                                        backendServer.baseUrl(),
                                                        clock);
-        auto &registry = runtime::ServiceRegistry::instance();
         registry.put<authentication::AuthNotifier>(notifier);
         registry.put<http::HttpClient>(backend);
         registry.put<platform::UrlLauncher>(launcher);
     }
 
-    ~SignInTest() override
-    {
-        runtime::ServiceRegistry::instance().deleteAll();
-        runtime::Clock::setShared(nullptr);
-    }
+    ~SignInTest() override { runtime::Clock::setShared(nullptr); }
 
     tavrolo::testing::LogCapture logs;
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
@@ -81,6 +76,8 @@ protected:
     std::shared_ptr<http::HttpClient> backend;
     std::shared_ptr<tavrolo::testing::FakeUrlLauncher> launcher =
         std::make_shared<tavrolo::testing::FakeUrlLauncher>();
+    /// Last: it lets go of the services before they go.
+    runtime::ServiceRegistry registry;
 };
 
 } // namespace tavrolo::sign_in::testing

@@ -295,7 +295,10 @@ void AgentChatPage::buildSignInPrompt()
         {.onPressed =
              [this] {
                  navigation::MobileNavigationHelper::to(
-                     new sign_in::LoginView(std::make_shared<sign_in::LoginViewController>(),
+                     new sign_in::LoginView(m_services.registry
+                                                ? *m_services.registry
+                                                : runtime::ServiceRegistry::instance(),
+                                            std::make_shared<sign_in::LoginViewController>(),
                                             false),
                      L10n::pick(u"Sign in", u"Kirjaudu sisään"),
                      {.context = this});

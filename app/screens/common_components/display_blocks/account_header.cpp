@@ -66,7 +66,8 @@ void TavroloUserAvatar::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, m_initials);
 }
 
-IosUserAccountHeader::IosUserAccountHeader(std::optional<authentication::TavroloUserInfo> user,
+IosUserAccountHeader::IosUserAccountHeader(runtime::ServiceRegistry &registry,
+                                           std::optional<authentication::TavroloUserInfo> user,
                                            std::function<void()> onUserTap,
                                            QWidget *parent)
     : QWidget(parent)
@@ -77,18 +78,19 @@ IosUserAccountHeader::IosUserAccountHeader(std::optional<authentication::Tavrolo
     if (user)
         layout->addWidget(makeUserSection(user->user, std::move(onUserTap)));
     else if (config::isSignInServerConfigured())
-        layout->addWidget(makeSignInSection());
+        layout->addWidget(makeSignInSection(registry));
 }
 
-QWidget *IosUserAccountHeader::makeSignInSection()
+QWidget *IosUserAccountHeader::makeSignInSection(runtime::ServiceRegistry &registry)
 {
     auto *row = new kit::IosSettingsListTile({
         .title = QStringLiteral("Sign in to Tavrolo"),
         .leading = new AccountGlyphBox,
         .onTap =
-            [] {
+            [registry = &registry] {
                 navigation::MobileNavigationHelper::to(
-                    new sign_in::LoginView(std::make_shared<sign_in::LoginViewController>(), false),
+                    new sign_in::LoginView(
+                        *registry, std::make_shared<sign_in::LoginViewController>(), false),
                     QStringLiteral("Sign in"));
             },
         .type = kit::IosSettingsListTileType::Navigation,
@@ -115,10 +117,11 @@ QWidget *IosUserAccountHeader::makeUserSection(const authentication::TavroloUser
     return new kit::IosSettingsSection({.children = {row}});
 }
 
-IosUserAccountHeaderFromProvider::IosUserAccountHeaderFromProvider(std::function<void()> onUserTap,
-                                                                   QWidget *parent)
+IosUserAccountHeaderFromProvider::IosUserAccountHeaderFromProvider(
+    runtime::ServiceRegistry &registry, std::function<void()> onUserTap, QWidget *parent)
     : QWidget(parent)
-    , m_notifier(runtime::ServiceRegistry::instance().tryFind<authentication::AuthNotifier>())
+    , m_registry(registry)
+    , m_notifier(registry.tryFind<authentication::AuthNotifier>())
     , m_onUserTap(std::move(onUserTap))
     , m_layout(new QVBoxLayout(this))
 {
@@ -139,7 +142,7 @@ void IosUserAccountHeaderFromProvider::rebuild()
     if (m_header && m_header->showsSignIn() == !record.has_value() && !record)
         return;
     delete m_header;
-    m_header = new IosUserAccountHeader(std::move(record), m_onUserTap, this);
+    m_header = new IosUserAccountHeader(m_registry, std::move(record), m_onUserTap, this);
     m_layout->addWidget(m_header);
 }
 

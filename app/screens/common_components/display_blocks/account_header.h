@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authentication/tavrolo_user.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
@@ -35,32 +36,36 @@ private:
 
 /// The first block of the phone settings list: a sign-in row without a user record, else the
 /// user's avatar and name; with `onUserTap` the user row leads there, else it only informs.
+/// The sign-in row opens the sign-in page over the registry, which outlives the header.
 class IosUserAccountHeader final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit IosUserAccountHeader(std::optional<authentication::TavroloUserInfo> user,
-                                  std::function<void()> onUserTap = {},
-                                  QWidget *parent = nullptr);
+    IosUserAccountHeader(runtime::ServiceRegistry &registry,
+                         std::optional<authentication::TavroloUserInfo> user,
+                         std::function<void()> onUserTap = {},
+                         QWidget *parent = nullptr);
 
     [[nodiscard]] bool showsSignIn() const { return m_showsSignIn; }
 
 private:
-    [[nodiscard]] QWidget *makeSignInSection();
+    [[nodiscard]] QWidget *makeSignInSection(runtime::ServiceRegistry &registry);
     [[nodiscard]] QWidget *makeUserSection(const authentication::TavroloUser &user,
                                            std::function<void()> onUserTap);
 
     bool m_showsSignIn = true;
 };
 
-/// The header fed by the registered sign-in state; it follows sign-in and sign-out.
+/// The header fed by the sign-in state registered in the registry, which outlives it; it
+/// follows sign-in and sign-out.
 class IosUserAccountHeaderFromProvider final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit IosUserAccountHeaderFromProvider(std::function<void()> onUserTap = {},
+    explicit IosUserAccountHeaderFromProvider(runtime::ServiceRegistry &registry,
+                                              std::function<void()> onUserTap = {},
                                               QWidget *parent = nullptr);
 
     [[nodiscard]] IosUserAccountHeader *header() const { return m_header; }
@@ -68,6 +73,7 @@ public:
 private:
     void rebuild();
 
+    runtime::ServiceRegistry &m_registry;
     std::shared_ptr<authentication::AuthNotifier> m_notifier;
     std::function<void()> m_onUserTap;
     QVBoxLayout *m_layout;

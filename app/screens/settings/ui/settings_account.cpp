@@ -211,9 +211,9 @@ void AccountSettingsMobile::showUser(const std::optional<authentication::Tavrolo
 {
     std::vector<QWidget *> children;
     if (!user) {
-        children.push_back(new display_blocks::IosUserAccountHeaderFromProvider());
+        children.push_back(new display_blocks::IosUserAccountHeaderFromProvider(m_registry));
     } else {
-        children.push_back(new display_blocks::IosUserAccountHeader(*user));
+        children.push_back(new display_blocks::IosUserAccountHeader(m_registry, *user));
         if (!user->integrations.empty()) {
             std::vector<QWidget *> rows;
             for (const auto &integration : user->integrations) {

@@ -198,10 +198,10 @@ QWidget *SettingsPage::accountBlock(const std::optional<authentication::TavroloU
     layout->addWidget(text);
     // A build without a sign-in server could only answer that sign-in is not available.
     if (config::isSignInServerConfigured()) {
-        auto *signIn =
-            new kit::TavroloButton(L10n::pick(u"Sign in", u"Kirjaudu sisään"),
-                                   {.onPressed = [this] { sign_in::showLoginView(this); }},
-                                   content);
+        auto *signIn = new kit::TavroloButton(
+            L10n::pick(u"Sign in", u"Kirjaudu sisään"),
+            {.onPressed = [this] { sign_in::showLoginView(this, m_registry); }},
+            content);
         signIn->setObjectName(QStringLiteral("settingsSignInButton"));
         layout->addWidget(signIn, 0, Qt::AlignCenter);
     }

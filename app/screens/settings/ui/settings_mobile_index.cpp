@@ -201,7 +201,7 @@ QWidget *SettingsPageMobile::buildAccountHeader()
 {
     const QPointer<SettingsPageMobile> self(this);
     auto &registry = m_registry;
-    return new display_blocks::IosUserAccountHeaderFromProvider([self, &registry] {
+    return new display_blocks::IosUserAccountHeaderFromProvider(registry, [self, &registry] {
         if (!self)
             return;
         // Signed out the header offers sign-in itself: the account page is for a user.

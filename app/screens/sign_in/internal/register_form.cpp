@@ -33,12 +33,14 @@ QString termsText()
 }
 } // namespace
 
-RegisterForm::RegisterForm(std::function<void()> onSubmit,
+RegisterForm::RegisterForm(runtime::ServiceRegistry &registry,
+                           SignInServices services,
+                           std::function<void()> onSubmit,
                            std::function<void()> onSignIn,
                            QWidget *parent)
     : QWidget(parent)
-    , m_controller(std::make_shared<RegisterViewController>())
-    , m_registration(m_controller)
+    , m_controller(std::make_shared<RegisterViewController>(services))
+    , m_registration(registry, m_controller)
 {
     setObjectName(QStringLiteral("registerForm"));
     setMaximumWidth(formMaxWidth);
@@ -64,7 +66,7 @@ RegisterForm::RegisterForm(std::function<void()> onSubmit,
                              QStringLiteral("Password again"));
     bindError(again, m_controller->error);
     layout->addWidget(again);
-    layout->addWidget(termsRow());
+    layout->addWidget(termsRow(std::move(services.launcher)));
 
     auto *submit = new kit::TavroloButton(QStringLiteral("Register"),
                                           {.onPressed = std::move(onSubmit),
@@ -86,7 +88,7 @@ RegisterForm::~RegisterForm()
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
-QWidget *RegisterForm::termsRow()
+QWidget *RegisterForm::termsRow(std::shared_ptr<platform::UrlLauncher> launcher)
 {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
@@ -108,8 +110,9 @@ QWidget *RegisterForm::termsRow()
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(text, &QLabel::linkActivated, this, [](const QString &link) {
-        LoginViewController::openWebsitePage(link == privacyLink
+    connect(text, &QLabel::linkActivated, this, [launcher](const QString &link) {
+        LoginViewController::openWebsitePage(launcher,
+                                             link == privacyLink
                                                  ? QStringLiteral("/privacy-policy")
                                                  : QStringLiteral("/terms-of-service"));
     });

@@ -6,31 +6,32 @@
 
 namespace tavrolo::sign_in::internal {
 
-/// Registers a form's controller while the form is shown: replaces an earlier one, and removes
-/// it again only while it is still the registered one.
+/// Registers a form's controller in the registry the form was opened with while the form is
+/// shown: replaces an earlier one, and removes it again only while it is still the registered
+/// one. The registry outlives the form.
 template<typename T>
 class ScopedRegistration final
 {
 public:
-    explicit ScopedRegistration(std::shared_ptr<T> service)
-        : m_service(std::move(service))
+    ScopedRegistration(runtime::ServiceRegistry &registry, std::shared_ptr<T> service)
+        : m_registry(registry)
+        , m_service(std::move(service))
     {
-        auto &registry = runtime::ServiceRegistry::instance();
-        registry.remove<T>();
-        registry.put<T>(m_service);
+        m_registry.remove<T>();
+        m_registry.put<T>(m_service);
     }
 
     ~ScopedRegistration()
     {
-        auto &registry = runtime::ServiceRegistry::instance();
-        if (registry.tryFind<T>() == m_service)
-            registry.remove<T>();
+        if (m_registry.tryFind<T>() == m_service)
+            m_registry.remove<T>();
     }
 
     ScopedRegistration(const ScopedRegistration &) = delete;
     ScopedRegistration &operator=(const ScopedRegistration &) = delete;
 
 private:
+    runtime::ServiceRegistry &m_registry;
     std::shared_ptr<T> m_service;
 };
 

@@ -24,6 +24,7 @@ using l10n::L10n;
 } // namespace
 
 SignInForm::SignInForm(std::shared_ptr<LoginViewController> controller,
+                       const SignInServices &services,
                        bool showHeading,
                        std::function<void()> onSubmit,
                        QWidget *parent)
@@ -77,13 +78,17 @@ SignInForm::SignInForm(std::shared_ptr<LoginViewController> controller,
 
     auto *forgot = new kit::TavroloTextButton(
         L10n::pick(u"Forgot password?", u"Unohtuiko salasana?"),
-        {.onPressed = [] { LoginViewController::openWebsitePage(QStringLiteral("/sign-in")); }},
+        {.onPressed =
+             [launcher = services.launcher] {
+                 LoginViewController::openWebsitePage(launcher, QStringLiteral("/sign-in"));
+             }},
         this);
     forgot->setObjectName(QStringLiteral("forgot_password_button"));
     layout->addWidget(forgot, 0, Qt::AlignHCenter);
 
     // The session lives in the secure store; without a keychain it ends with the application.
-    if (const std::optional<QString> note = platform::secretsEndWithTheApplicationNote()) {
+    if (const std::optional<QString> note =
+            platform::secretsEndWithTheApplicationNote(services.secrets.get())) {
         QWidget *box = kit::makeTavroloTextInfoBox(QString(), *note, this);
         box->setObjectName(QStringLiteral("sign_in_secret_until_exit"));
         layout->addWidget(box);

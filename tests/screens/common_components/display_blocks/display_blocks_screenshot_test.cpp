@@ -1,3 +1,4 @@
+#include "runtime/service_registry.h"
 #include "screens/common_components/display_blocks/account_header.h"
 #include "screens/common_components/display_blocks/adaptive_card.h"
 #include "screens/common_components/display_blocks/clickable_path.h"
@@ -60,8 +61,9 @@ QWidget *makeBlocksPage(int width)
     authentication::TavroloUserInfo record;
     record.user.displayName = QStringLiteral("Maria Virtanen");
     record.user.email = QStringLiteral("maria@example.com");
-    column->addWidget(new IosUserAccountHeader(std::nullopt));
-    column->addWidget(new IosUserAccountHeader(record, [] {}));
+    auto &registry = runtime::ServiceRegistry::instance();
+    column->addWidget(new IosUserAccountHeader(registry, std::nullopt));
+    column->addWidget(new IosUserAccountHeader(registry, record, [] {}));
     auto *cards = new QHBoxLayout;
     cards->addWidget(cardWith(QStringLiteral("Kit card"), false));
     cards->addWidget(cardWith(QStringLiteral("Adaptive card"), true));

@@ -130,13 +130,14 @@ TEST(AdaptiveCardTest, ThePhoneLookStartsBelow600AndFollowsTheWindow)
 
 TEST(AccountHeaderTest, WithoutARecordItOffersSignInElseShowsTheUser)
 {
-    const IosUserAccountHeader signIn(std::nullopt);
+    runtime::ServiceRegistry registry;
+    const IosUserAccountHeader signIn(registry, std::nullopt);
     EXPECT_TRUE(signIn.showsSignIn());
     EXPECT_NE(signIn.findChild<QWidget *>(QStringLiteral("signInRow")), nullptr);
 
     authentication::TavroloUserInfo record;
     record.user.email = QStringLiteral("maria@example.com");
-    const IosUserAccountHeader info(record);
+    const IosUserAccountHeader info(registry, record);
     EXPECT_FALSE(info.showsSignIn());
     const auto *row = info.findChild<kit::IosSettingsListTile *>(QStringLiteral("userRow"));
     ASSERT_NE(row, nullptr);
@@ -144,7 +145,7 @@ TEST(AccountHeaderTest, WithoutARecordItOffersSignInElseShowsTheUser)
     EXPECT_EQ(info.findChild<TavroloUserAvatar *>()->initials(), QStringLiteral("M"));
 
     int taps = 0;
-    const IosUserAccountHeader leading(record, [&taps] { ++taps; });
+    const IosUserAccountHeader leading(registry, record, [&taps] { ++taps; });
     auto *tile = leading.findChild<kit::IosSettingsListTile *>(QStringLiteral("userRow"));
     EXPECT_EQ(tile->trailingPart(), kit::ListTileTrailing::Chevron);
     tile->tap();
@@ -153,7 +154,8 @@ TEST(AccountHeaderTest, WithoutARecordItOffersSignInElseShowsTheUser)
 
 TEST(AccountHeaderTest, WithoutASignInStateTheProviderOffersSignIn)
 {
-    const IosUserAccountHeaderFromProvider header;
+    runtime::ServiceRegistry registry;
+    const IosUserAccountHeaderFromProvider header(registry);
     ASSERT_NE(header.header(), nullptr);
     EXPECT_TRUE(header.header()->showsSignIn());
 }
