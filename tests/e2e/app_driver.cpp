@@ -69,6 +69,12 @@ QString widgetText(QWidget *widget)
 } // namespace
 
 namespace {
+int &startCount()
+{
+    static int count = 0;
+    return count;
+}
+
 std::unique_ptr<RunningApp> &runningApp()
 {
     static std::unique_ptr<RunningApp> app;
@@ -131,6 +137,11 @@ void RunningApp::shutDown()
     runningApp().reset();
 }
 
+int RunningApp::starts()
+{
+    return startCount();
+}
+
 RunningApp &RunningApp::restart()
 {
     shutDown();
@@ -151,6 +162,7 @@ RunningApp::RunningApp()
     // As main passes them: without the program path.
     : m_window(shell::startApplication(QApplication::arguments().mid(1)))
 {
+    ++startCount();
     // Watching from the start: the first wait for a still screen knows what was painted before.
     waitForStillScreen(0ms);
     m_window->show();

@@ -67,6 +67,9 @@ public:
     /// A new user's first start: shutDown, then a start over a new empty home folder, waiting
     /// for its first screen; the first-run wizard is passed unless `notYet`.
     static RunningApp &firstStart(HomeOnboarding onboarding = HomeOnboarding::completed);
+    /// How many times the application has started in this program: a journey that changed what
+    /// a start reads (a setting of the build) sees whether it started the application under it.
+    [[nodiscard]] static int starts();
 
     [[nodiscard]] QWidget *window() const;
 

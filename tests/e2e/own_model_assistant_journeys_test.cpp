@@ -415,6 +415,7 @@ protected:
     {
         ThemedJourney::SetUp();
         m_noSignInServer.emplace();
+        m_startsBefore = RunningApp::starts();
         m_found = registry().find<settings::SettingsNotifier>()->settings();
         ASSERT_TRUE(storeAi(settings::LocalAgentSettings{}));
         forgetCloudAi();
@@ -426,6 +427,10 @@ protected:
         if (m_found)
             storeAi(m_found->localAgent());
         m_noSignInServer.reset();
+        // A start without a sign-in server built a window without sign-in: the next journey
+        // meets the application as a start of this build makes it.
+        if (RunningApp::starts() != m_startsBefore)
+            RunningApp::restart();
     }
 
     static bool storeAi(const settings::LocalAgentSettings &ai)
@@ -524,6 +529,7 @@ protected:
 
 private:
     std::optional<testing::WithoutSignInServer> m_noSignInServer;
+    int m_startsBefore = 0;
     std::optional<settings::SettingsModel> m_found;
 };
 
