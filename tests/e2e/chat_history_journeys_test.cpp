@@ -179,6 +179,14 @@ QWidget *entryTitled(QWidget *root, const QString &title)
     return nullptr;
 }
 
+/// The entry once the dialog shows it: a dialog opened again lists its entries after it shows.
+QWidget *waitForEntryTitled(QWidget *root, const QString &title)
+{
+    QWidget *found = nullptr;
+    waitUntil([&] { return (found = entryTitled(root, title)) != nullptr; });
+    return found;
+}
+
 /// Opens the header's recent chats popup; its content, or null when it did not show.
 agent_chat::RecentChatsPopupContent *openRecentChats(QWidget *page)
 {
@@ -259,7 +267,7 @@ TEST_F(ChatHistoryJourney, TheAskWindowsHeaderListsTheStoredChatsOpensOneAndDele
     shoot(QStringLiteral("chat_history_dialog"));
 
     // Opening an entry closes the dialog and shows its messages in the page.
-    QWidget *entry = entryTitled(dialog, taper.title());
+    QWidget *entry = waitForEntryTitled(dialog, taper.title());
     ASSERT_NE(entry, nullptr);
     click(entry);
     const auto session = sessionOf(page);
@@ -277,7 +285,7 @@ TEST_F(ChatHistoryJourney, TheAskWindowsHeaderListsTheStoredChatsOpensOneAndDele
     // The open one is highlighted; the other is deleted through the confirmation.
     dialog = openHistoryDialog(page);
     ASSERT_NE(dialog, nullptr) << describeVisible();
-    QWidget *open = entryTitled(dialog, taper.title());
+    QWidget *open = waitForEntryTitled(dialog, taper.title());
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->objectName(), QStringLiteral("history-entry-open"));
     QWidget *other = entryTitled(dialog, recovery.title());
@@ -337,7 +345,7 @@ TEST_F(ChatHistoryJourney, TheNarrowAskPagesMenuOpensTheHistorySheetAndAStoredCh
     waitForStillScreen();
     shoot(QStringLiteral("chat_history_sheet_narrow"));
 
-    QWidget *entry = entryTitled(sheet, intervals.title());
+    QWidget *entry = waitForEntryTitled(sheet, intervals.title());
     ASSERT_NE(entry, nullptr);
     click(entry);
     EXPECT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("chat-history-sheet")); }));

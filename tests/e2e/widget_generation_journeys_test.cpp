@@ -32,6 +32,11 @@ QByteArray noteWidgetAnswer()
         R"("presentation":{"view":"note"}}}})");
 }
 
+// The widget service's two requests. Their answers wait for them by path: the application asks
+// the backend for its assistant configuration on its own, at a moment a busy machine moves.
+const QString widgetGeneratePath = QStringLiteral("/api/ai/widget-generate");
+const QString widgetCopyPath = QStringLiteral("/api/ai/widget-copy");
+
 /// What the backend was asked by the widget service; the sign-in's own requests left out.
 std::vector<tavrolo::testing::RecordedRequest>
 widgetRequests(const tavrolo::testing::FakeHttpServer &backend)
@@ -261,7 +266,8 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
     EXPECT_EQ(draftIn(QStringLiteral("generate_widget_chat")), QStringLiteral("weekly notes"));
 
     // Accepting sends the description kept to the widget service and the widget shows as a card.
-    backend.enqueue(tavrolo::testing::ScriptedResponse::json(200, noteWidgetAnswer()));
+    backend.enqueueFor(widgetGeneratePath,
+                       tavrolo::testing::ScriptedResponse::json(200, noteWidgetAnswer()));
     ASSERT_TRUE(pressSendIn(QStringLiteral("generate_widget_chat")));
     dialog = consentDialog();
     ASSERT_NE(dialog, nullptr);
@@ -273,7 +279,8 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
     shoot(QStringLiteral("widget_generation_generated"));
 
     // The card's "Copy and describe changes" opens the copy chat; the consent given holds.
-    backend.enqueue(tavrolo::testing::ScriptedResponse::json(200, copiedNoteAnswer()));
+    backend.enqueueFor(widgetCopyPath,
+                       tavrolo::testing::ScriptedResponse::json(200, copiedNoteAnswer()));
     ASSERT_TRUE(openMenuOfCard(QStringLiteral("Weekly note text"))) << describeVisible();
     ASSERT_TRUE(pickMenuEntry(QStringLiteral("Copy and describe changes")))
         << visibleMenuEntries().join(u',').toStdString();
@@ -313,7 +320,8 @@ TEST_F(Journey, TheHomeComposerOpensTheGenerationChatWhoseDescriptionAddsAWidget
         << content->height();
     shoot(QStringLiteral("home_composer_generation_chat"));
 
-    backend.enqueue(tavrolo::testing::ScriptedResponse::json(200, noteWidgetAnswer()));
+    backend.enqueueFor(widgetGeneratePath,
+                       tavrolo::testing::ScriptedResponse::json(200, noteWidgetAnswer()));
     ASSERT_TRUE(typeAndEnter(composer, QStringLiteral("a weekly note")));
     ASSERT_NO_FATAL_FAILURE(expectGeneratedNote(backend, window));
     EXPECT_NE(widgetRequests(backend)[0].body.indexOf("a weekly note"), -1);

@@ -272,6 +272,12 @@ void FakeHttpServer::onReadyRead(Connection *connection)
 
 ScriptedResponse FakeHttpServer::responseFor(const RecordedRequest &request)
 {
+    if (const auto forPath = m_pathQueues.find(request.path());
+        forPath != m_pathQueues.end() && !forPath->second.empty()) {
+        ScriptedResponse next = std::move(forPath->second.front());
+        forPath->second.pop_front();
+        return next;
+    }
     if (!m_queue.empty()) {
         ScriptedResponse next = std::move(m_queue.front());
         m_queue.pop_front();

@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -95,6 +97,14 @@ public:
 
     void enqueue(ScriptedResponse response) { m_queue.push_back(std::move(response)); }
 
+    /// An answer for the next request to path (without the query), before the queue above: a
+    /// request the application sends on its own meanwhile (its configuration, an update check)
+    /// cannot take it.
+    void enqueueFor(const QString &path, ScriptedResponse response)
+    {
+        m_pathQueues[path].push_back(std::move(response));
+    }
+
     [[nodiscard]] const std::vector<RecordedRequest> &requests() const { return m_requests; }
 
     /// The recorded requests whose path equals path.
@@ -121,6 +131,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     std::vector<std::unique_ptr<Connection>> m_connections;
     std::deque<ScriptedResponse> m_queue;
+    std::map<QString, std::deque<ScriptedResponse>> m_pathQueues;
     Handler m_handler;
     std::vector<RecordedRequest> m_requests;
     std::shared_ptr<int> m_bodyPiecesSent = std::make_shared<int>(0);
