@@ -6,6 +6,7 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/turn_queue.h"
 
 #include <QPointer>
 
@@ -19,10 +20,14 @@ SessionReader storedSessionReader(runtime::ServiceRegistry &registry)
     };
 }
 
-SessionByIdLoader::SessionByIdLoader(QString sessionId, SessionReader reader, QObject *parent)
+SessionByIdLoader::SessionByIdLoader(QString sessionId,
+                                     SessionReader reader,
+                                     std::shared_ptr<runtime::TurnQueue> turns,
+                                     QObject *parent)
     : QObject(parent)
     , m_sessionId(std::move(sessionId))
     , m_reader(std::move(reader))
+    , m_turns(std::move(turns))
 {}
 
 void SessionByIdLoader::load()
@@ -38,6 +43,7 @@ QCoro::Task<void> SessionByIdLoader::run(int generation)
     const SessionReader reader = m_reader;
     // Copied: the loader may be gone when the read ends.
     const QString sessionId = m_sessionId;
+    const std::shared_ptr<runtime::TurnQueue> turns = m_turns;
     State next;
     try {
         auto found = co_await reader(sessionId);
@@ -52,6 +58,11 @@ QCoro::Task<void> SessionByIdLoader::run(int generation)
         logging::getLogger().error(QStringLiteral("Failed to load training session ") + sessionId,
                                    runtime::errorMessage());
         next.error = common::noticeErrorText();
+    }
+    // The read lands in the pass of the loop that ends its last step; the page the outcome
+    // builds waits for a pass of its own.
+    if (turns) {
+        co_await turns->nextTurn();
     }
     if (self && self->m_generation == generation) {
         self->state.set(std::move(next));

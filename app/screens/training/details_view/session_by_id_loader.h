@@ -21,7 +21,9 @@ using SessionReader =
 [[nodiscard]] SessionReader storedSessionReader(runtime::ServiceRegistry &registry);
 
 /// The load of the page that opens a session by its id: loading, failed (with the error's
-/// text), not found or found. Only the newest load publishes.
+/// text), not found or found. Only the newest load publishes. With the window's turn queue the
+/// outcome is published on a later turn than the one the read lands in: the page it builds
+/// then gets a pass of the loop of its own.
 class SessionByIdLoader final : public QObject
 {
     Q_OBJECT
@@ -37,7 +39,10 @@ public:
         bool operator==(const State &) const = default;
     };
 
-    SessionByIdLoader(QString sessionId, SessionReader reader, QObject *parent = nullptr);
+    SessionByIdLoader(QString sessionId,
+                      SessionReader reader,
+                      std::shared_ptr<runtime::TurnQueue> turns = nullptr,
+                      QObject *parent = nullptr);
 
     runtime::Rx<State> state;
 
@@ -51,6 +56,7 @@ private:
 
     QString m_sessionId;
     SessionReader m_reader;
+    std::shared_ptr<runtime::TurnQueue> m_turns;
     int m_generation = 0;
 };
 

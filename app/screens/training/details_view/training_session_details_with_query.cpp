@@ -1,5 +1,7 @@
 #include "screens/training/details_view/training_session_details_with_query.h"
 
+#include "runtime/service_registry.h"
+#include "runtime/turn_queue.h"
 #include "screens/training/details_view/training_session_details.h"
 #include "ui_kit/kit/loading/loading_bike.h"
 #include "ui_kit/kit/tavrolo_button.h"
@@ -15,7 +17,7 @@ TrainingSessionDetailsWithQuery::TrainingSessionDetailsWithQuery(QString session
                                                                  QWidget *parent)
     : QWidget(parent)
     , m_registry(registry)
-    , m_loader(std::move(sessionId), std::move(reader))
+    , m_loader(std::move(sessionId), std::move(reader), registry.tryFind<runtime::TurnQueue>())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
