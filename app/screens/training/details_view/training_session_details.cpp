@@ -108,6 +108,22 @@ constexpr std::array settingsParts{PagePart::metrics,
                                    PagePart::analysis,
                                    PagePart::laps};
 
+// The light parts, a row or two of text each, share a turn while it has time left; the others
+// are built alone.
+bool buildsAlone(PagePart part)
+{
+    switch (part) {
+    case PagePart::actions:
+    case PagePart::aiPanel:
+    case PagePart::title:
+    case PagePart::metrics:
+    case PagePart::matchedRoute:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &session,
@@ -129,15 +145,11 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     , m_mobileActions(false)
 {
     runtime::fireAndForget(m_linkedSession->loadLinkedSession(), QStringLiteral("linked session"));
-    // A zero-interval timer rather than queued calls: the event loop lets the other timers due
-    // (animations, spinners) run before it, where queued calls, paints and layouts run back to
-    // back. One timer for every kind of turn, as two due in the same pass would run together.
-    m_partsTurn->setSingleShot(true);
-    m_partsTurn->setInterval(0);
-    connect(m_partsTurn, &QTimer::timeout, this, &TrainingSessionDetails::takeTurn);
+    // One call for every kind of turn (the map, the chart, a slice of parts), as two due in the
+    // same pass would run together.
     connect(m_chartPreparer, &training_charts::SessionChartPreparer::prepared, this, [this] {
-        if (m_trainingGraphPending && !m_partsTurn->isActive()) {
-            m_partsTurn->start();
+        if (m_trainingGraphPending) {
+            m_partsTurn.start();
         }
     });
     auto *outer = new QVBoxLayout(this);
@@ -304,7 +316,7 @@ void TrainingSessionDetails::rebuild()
 
 bool TrainingSessionDetails::isBuildingParts() const
 {
-    return m_partsTurn->isActive() || (m_trainingGraphPending && m_chartPreparer->isPreparing())
+    return m_partsTurn.isActive() || (m_trainingGraphPending && m_chartPreparer->isPreparing())
            || (m_header && m_header->isDrawnWithoutContent());
 }
 
@@ -319,7 +331,7 @@ void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
     std::stable_sort(m_pendingParts.begin(), m_pendingParts.end());
     // While a turn is due they wait for it: built here as well, they would add to the pass of
     // the loop that turn takes (the training chart's, or a slice's).
-    if (m_partsTurn->isActive()) {
+    if (m_partsTurn.isActive()) {
         return;
     }
     buildPendingParts();
@@ -333,7 +345,7 @@ void TrainingSessionDetails::takeTurn()
             m_header->buildContent();
         }
         if (m_trainingGraphPending || !m_pendingParts.empty()) {
-            m_partsTurn->start();
+            m_partsTurn.start();
         }
         return;
     }
@@ -345,7 +357,7 @@ void TrainingSessionDetails::takeTurn()
         m_trainingGraphPending = false;
         buildPendingTrainingGraph(prepared);
         if (!m_pendingParts.empty()) {
-            m_partsTurn->start();
+            m_partsTurn.start();
         }
         return;
     }
@@ -357,17 +369,26 @@ void TrainingSessionDetails::buildPendingParts()
     QElapsedTimer building;
     building.start();
     bool builtOne = false;
+    bool shownOne = false;
     while (!m_pendingParts.empty()) {
+        const PagePart part = m_pendingParts.front();
         // The rest waits for the next turn once this one has built for long enough, so the
-        // window paints and answers in between.
-        if (builtOne && building.elapsed() >= partBuildBudgetMs) {
-            m_partsTurn->start();
+        // window paints and answers in between. A section takes a turn of its own: what it costs
+        // follows the session (a lap table of a long race, a chart of every sample), so a turn
+        // that has shown a part already leaves it for the next.
+        const bool alone = buildsAlone(part);
+        if ((builtOne && building.elapsed() >= partBuildBudgetMs) || (shownOne && alone)) {
+            m_partsTurn.start();
             return;
         }
-        const PagePart part = m_pendingParts.front();
         m_pendingParts.erase(m_pendingParts.begin());
-        buildPart(part);
+        const bool shown = buildPart(part);
         builtOne = true;
+        shownOne = shownOne || shown;
+        if (shown && alone && !m_pendingParts.empty()) {
+            m_partsTurn.start();
+            return;
+        }
     }
 }
 
@@ -386,13 +407,13 @@ void TrainingSessionDetails::rescueKeptWidgets(QWidget *leaving)
     }
 }
 
-void TrainingSessionDetails::buildPart(PagePart part)
+bool TrainingSessionDetails::buildPart(PagePart part)
 {
     const auto found = std::find_if(m_partSlots.begin(),
                                     m_partSlots.end(),
                                     [part](const auto &slot) { return slot.first == part; });
     if (found == m_partSlots.end() || !found->second || !m_body) {
-        return;
+        return false;
     }
     // A new slot in the old one's place: the rows and layouts the part built before go with it.
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
@@ -495,7 +516,9 @@ void TrainingSessionDetails::buildPart(PagePart part)
         addSection(SessionSection::laps);
         break;
     }
-    slot->setVisible(inner->count() > 0);
+    const bool shown = inner->count() > 0;
+    slot->setVisible(shown);
+    return shown;
 }
 
 bool TrainingSessionDetails::usesMiles() const
@@ -633,9 +656,7 @@ void TrainingSessionDetails::updateHeader(const training::TrainingSession &sessi
             return;
         }
         self->m_headerPending = true;
-        if (!self->m_partsTurn->isActive()) {
-            self->m_partsTurn->start();
-        }
+        self->m_partsTurn.start();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/session_routes/tag_model.h"
+#include "runtime/turn_queue.h"
 #include "screens/training/details_view/matched_route.h"
 #include "screens/training/details_view/session_actions.h"
 #include "screens/training/details_view/session_details_controller_lease.h"
@@ -116,11 +117,14 @@ private:
     void rebuild();
     /// Builds the parts again in their slots, in the page's order, sliced over turns.
     void rebuildParts(std::span<const PagePart> parts);
+    /// Builds the waiting parts from the top: the light ones while the turn has time left, a
+    /// section alone.
     void buildPendingParts();
     /// One turn of building: the waiting map header's content alone, else the waiting training
     /// chart alone once its data is prepared, else a slice of parts.
     void takeTurn();
-    void buildPart(PagePart part);
+    /// Whether the part shows something once built.
+    bool buildPart(PagePart part);
     /// Moves the widgets kept over rebuilds out of a slot or body about to be deleted.
     void rescueKeptWidgets(QWidget *leaving);
     void applyAthleteSettings();
@@ -227,8 +231,11 @@ private:
     std::vector<std::pair<PagePart, QPointer<QWidget>>> m_partSlots;
     /// The parts left for a later turn, in the page's order.
     std::vector<PagePart> m_pendingParts;
-    /// The page's next turn of building: the training chart when it waits, else parts.
-    QTimer *m_partsTurn = new QTimer(this);
+    /// The page's next turn of building: the training chart when it waits, else parts. A turn
+    /// of the window's turn queue: the page's turns share no pass of the loop with the other
+    /// waiters' (a dashboard's tiles, a map's slices).
+    runtime::QueuedCall m_partsTurn{m_registry.tryFind<runtime::TurnQueue>(),
+                                    [this] { takeTurn(); }};
     bool m_trainingGraphPending = false;
     /// The map header, drawn once, waits for its map and profile.
     bool m_headerPending = false;

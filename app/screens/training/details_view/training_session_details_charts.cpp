@@ -87,7 +87,7 @@ void TrainingSessionDetails::fillTrainingGraph()
     // and painted. Its slot keeps the height meanwhile.
     m_trainingGraphPending = true;
     if (m_chartPreparer->preparedFor(session)) {
-        m_partsTurn->start();
+        m_partsTurn.start();
     }
 }
 

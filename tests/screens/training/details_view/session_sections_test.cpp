@@ -5,6 +5,7 @@
 #include "features/settings/zone_table.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/sample_builders.h"
+#include "runtime/turn_queue.h"
 #include "runtime/worker_pool.h"
 #include "screens/common_components/display_blocks/labeled_data.h"
 #include "screens/training/charts/elevation_profile_graph.h"
@@ -787,6 +788,87 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartAndThePartsNeverShareATurn)
     }
     EXPECT_TRUE(chart);
     EXPECT_EQ(page.findChildren<QWidget *>(QStringLiteral("slow_analysis")).size(), 1);
+}
+
+// A factory whose sections are built at once.
+class InstantSectionFactory final : public SessionSectionFactory
+{
+public:
+    QWidget *buildSection(SessionSection section,
+                          const TrainingSession &,
+                          const std::shared_ptr<const SessionFigures> &,
+                          QWidget *parent) override
+    {
+        auto *label = new QLabel(QStringLiteral("section"), parent);
+        label->setObjectName(QStringLiteral("instant_section_")
+                             + QString::number(static_cast<int>(section)));
+        return label;
+    }
+};
+
+// The sections of the page built so far that were not seen before; marks them seen.
+int newSectionsSeen(const QWidget &page)
+{
+    int seen = 0;
+    for (QWidget *widget : page.findChildren<QWidget *>()) {
+        const bool section = qobject_cast<SessionStatisticsView *>(widget)
+                             || qobject_cast<SessionEfficiencySection *>(widget)
+                             || qobject_cast<SessionLapsTable *>(widget)
+                             || widget->objectName().startsWith(QStringLiteral("instant_section_"));
+        if (section && !widget->property("seen_before").toBool()) {
+            widget->setProperty("seen_before", true);
+            ++seen;
+        }
+    }
+    return seen;
+}
+
+// However quickly they build, the page's sections come one a pass of the event loop: what a
+// section costs follows the session (the lap table of a long race), so none shares its turn
+// with another.
+TEST(SessionDetailsSectionsTest, EachSectionIsBuiltInATurnOfItsOwn)
+{
+    runtime::ServiceRegistry registry;
+    testing::putAthleteSettingsStore(registry);
+    registry.put<SessionSectionFactory>(std::make_shared<InstantSectionFactory>());
+    TrainingSessionDetails page(steadyMinuteOf(QStringLiteral("Running")), registry);
+    page.resize(1000, 4000);
+    page.show();
+    int sections = newSectionsSeen(page);
+    EXPECT_LE(sections, 1) << "built with the page";
+    int passes = 0;
+    while ((page.isBuildingParts() || page.controller().isLoading()) && passes < 500) {
+        QCoreApplication::processEvents();
+        ++passes;
+        const int built = newSectionsSeen(page);
+        EXPECT_LE(built, 1) << "pass " << passes;
+        sections += built;
+    }
+    ASSERT_FALSE(page.isBuildingParts());
+    EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("instant_section_3")), nullptr);
+    EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("instant_section_6")), nullptr);
+    EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("laps_table")), nullptr);
+    EXPECT_GE(sections, 4);
+}
+
+// With the window's turn queue the page builds on its turns, behind every waiter queued before,
+// and leaves none queued once built.
+TEST(SessionDetailsSectionsTest, ThePartsAreBuiltOnTheWindowsTurns)
+{
+    runtime::ServiceRegistry registry;
+    const auto turns = std::make_shared<runtime::TurnQueue>();
+    registry.put<runtime::TurnQueue>(turns);
+    TrainingSessionDetails page(slowSectionsRun(registry), registry);
+    page.resize(1000, 4000);
+    page.show();
+    ASSERT_TRUE(page.isBuildingParts());
+    EXPECT_GE(turns->waiting(), 1u);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&page] { return !page.controller().isLoading() && !page.isBuildingParts(); }));
+    EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("slow_analysis")), nullptr);
+    EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("laps_table")), nullptr);
+    EXPECT_EQ(turns->waiting(), 0u);
 }
 
 /// Default athlete settings over a fake store, put where the page listens for them.
