@@ -7,9 +7,11 @@
 #include "features/training/data/save_session.h"
 #include "features/training/race/race_results_repository.h"
 #include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 #include "screens/explorer/training/session_explorer_state.h"
 #include "screens/training/details_view/session_map_header.h"
 #include "support/await_task.h"
+#include "support/busy_workers.h"
 #include "support/screenshots.h"
 #include "support/temp_app_folder.h"
 #include "support/window_shots.h"
@@ -74,6 +76,25 @@ public:
 
     QPointer<Watch> watch;
 };
+
+// The race markers of the list's rows, the newest first; the date cell carries the marker.
+QStringList raceMarkers(const QTableView &view)
+{
+    QStringList labels;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        labels << view.model()->index(row, 1).data(Qt::ToolTipRole).toString();
+    return labels;
+}
+
+// The race result of ten kilometres linked to the session.
+race::RaceResult linkedRace(const QString &sessionId)
+{
+    race::RaceResult result;
+    result.id = QStringLiteral("race-1");
+    result.distanceMeters = 10000;
+    result.linkedSessionId = sessionId;
+    return result;
+}
 
 class WorkbenchScreenTest : public ::testing::Test
 {
@@ -352,25 +373,57 @@ TEST_F(WorkbenchScreenTest, ASessionLinkedToAStoredRaceIsMarkedInTheList)
     ASSERT_NE(races->watch, nullptr);
     auto *view = screen.findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
     ASSERT_NE(view, nullptr);
-    // The newest first: ride-2, ride-1, ride-0; the date cell carries the marker.
-    const auto markers = [view] {
-        QStringList labels;
-        for (int row = 0; row < view->model()->rowCount(); ++row)
-            labels << view->model()->index(row, 1).data(Qt::ToolTipRole).toString();
-        return labels;
-    };
+    const auto markers = [view] { return raceMarkers(*view); };
     EXPECT_EQ(markers(), (QStringList{"", "", ""}));
 
-    race::RaceResult result;
-    result.id = QStringLiteral("race-1");
-    result.distanceMeters = 10000;
-    result.linkedSessionId = QStringLiteral("ride-1");
-    races->watch->publish({result});
+    races->watch->publish({linkedRace(QStringLiteral("ride-1"))});
     settle();
     EXPECT_EQ(markers(), (QStringList{"", "Race result saved", ""}));
     races->watch->publish({});
     settle();
     EXPECT_EQ(markers(), (QStringList{"", "", ""}));
+}
+
+// The list's rows, tags and race markers are worked out on the worker pool: the table keeps
+// what it showed until they land. A listing whose rows changed while it ran is dropped: the
+// table is filled once, with the newest rows.
+TEST_F(WorkbenchScreenTest, TheListIsWorkedOutOnThePoolAndAListingOfOldRowsIsDropped)
+{
+    const auto pool = std::make_shared<runtime::WorkerPool>();
+    m_registry.put<runtime::WorkerPool>(pool);
+    const auto races = std::make_shared<HandedRaceResults>();
+    m_registry.put<race::RaceResultsRepository>(races);
+    SessionExplorerWorkbenchWidget screen(*m_state, m_registry, m_clock);
+    screen.resize(1280, 1400);
+    screen.show();
+    auto *view = screen.findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount() == 3; }));
+    const auto markers = [view] { return raceMarkers(*view); };
+    int fills = 0;
+    QObject::connect(view->model(), &QAbstractItemModel::modelReset, [&fills] { ++fills; });
+
+    std::optional<tavrolo::testing::BusyWorkers> busy(std::in_place, *pool);
+    races->watch->publish({linkedRace(QStringLiteral("ride-1"))});
+    settle();
+    EXPECT_EQ(markers(), (QStringList{"", "", ""}));
+    // The rows change while that listing waits.
+    m_state->addTagToSession(QStringLiteral("ride-2"),
+                             Row{{"id", QStringLiteral("tag-1")},
+                                 {"tagTypeCode", QStringLiteral("easy")},
+                                 {"color", QStringLiteral("0xFF2196F3")}});
+    settle();
+    EXPECT_EQ(fills, 0);
+
+    busy.reset();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return markers() == QStringList{"", "Race result saved", ""};
+        },
+        5000));
+    for (int i = 0; i < 5; ++i)
+        settle();
+    EXPECT_EQ(fills, 1);
 }
 
 TEST_F(WorkbenchScreenTest, TheScreenWithThreeWorkbenchSessionsInBothThemes)

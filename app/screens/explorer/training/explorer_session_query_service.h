@@ -75,6 +75,9 @@ public:
 
     [[nodiscard]] const metric_query::Rows &sessions() const { return m_sessions(); }
 
+    /// Grows with every change of sessions().
+    [[nodiscard]] quint64 sessionsRevision() const { return m_sessions.revision(); }
+
     [[nodiscard]] bool isLoading() const { return m_isLoading(); }
 
     [[nodiscard]] const std::vector<widget_spec::TavroloFilter> &filters() const

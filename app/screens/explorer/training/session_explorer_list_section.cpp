@@ -7,6 +7,7 @@
 #include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 #include "screens/common_components/filter_editor/filter_input.h"
 #include "screens/common_components/filter_editor/filter_suggestion_list.h"
 #include "screens/common_components/graph/simple_graph/simple_graph_with_query.h"
@@ -60,18 +61,37 @@ namespace tavrolo::explorer {
 
 using namespace workbench_parts;
 
+// What the list's rows, tags and race markers are worked out from, on the worker pool.
+struct ListedRowsInput
+{
+    std::shared_ptr<const metric_query::Rows> rows;
+    std::vector<race::RaceResult> races;
+    std::int64_t maxHeartRate = 0;
+    // The markers' texts, in the language of now.
+    QString possiblePrefix;
+    QString possibleSuffix;
+    QString saved;
+};
+
+// The list's rows with their tags and race markers.
+struct ListedRows
+{
+    // As listed; each table gets a copy, as its sorting reorders the rows it holds.
+    std::shared_ptr<const metric_query::Rows> rows;
+    // The copy for the first table that shows them, made beside the markers.
+    std::shared_ptr<metric_query::Rows> firstTableRows;
+    std::vector<kit::TavroloDataTableTag> tags;
+    QHash<QString, kit::TavroloDataTableRowIndicator> markers;
+};
+
 namespace {
 
 // The rows' race markers: saved for a session linked to a stored result, suggested for one
 // that looks like a race.
-QHash<QString, kit::TavroloDataTableRowIndicator>
-raceMarkersOf(const metric_query::Rows &rows,
-              const std::vector<race::RaceResult> &races,
-              std::int64_t maxHeartRate)
+QHash<QString, kit::TavroloDataTableRowIndicator> raceMarkersOf(const ListedRowsInput &input)
 {
     // Only the columns the markers read go to JSON, in the row's order: its id (a key that
-    // holds "id" in any case), its domain, its distance, duration and heart rates. Ten years of
-    // rows with every column took the window longer than a frame.
+    // holds "id" in any case), its domain, its distance, duration and heart rates.
     const auto read = [](QStringView key) {
         static constexpr QStringView endings[] = {
             u"distance", u"duration_seconds", u"duration", u"hr_average", u"hr_max"};
@@ -80,8 +100,8 @@ raceMarkersOf(const metric_query::Rows &rows,
                                       [key](QStringView end) { return key.endsWith(end); });
     };
     std::vector<nlohmann::ordered_json> jsonRows;
-    jsonRows.reserve(rows.size());
-    for (const auto &row : rows) {
+    jsonRows.reserve(input.rows->size());
+    for (const auto &row : *input.rows) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (const auto &entry : row) {
             if (read(entry.key))
@@ -90,17 +110,12 @@ raceMarkersOf(const metric_query::Rows &rows,
         jsonRows.push_back(std::move(object));
     }
     // A QString, not the builder of the sum: that would hold the texts made here past return.
-    const auto possible = [](const QString &distance) -> QString {
-        return text(u"Possible ", u"Mahdollinen ") + distance
-               + text(u" race, tap session to add", u"-kilpailu, lisää avaamalla sessio");
+    const auto possible = [&input](const QString &distance) -> QString {
+        return input.possiblePrefix + distance + input.possibleSuffix;
     };
     QHash<QString, kit::TavroloDataTableRowIndicator> markers;
-    for (const auto &[id, marker] :
-         race::buildRaceRowIndicators(possible,
-                                      text(u"Race result saved", u"Kilpailutulos tallennettu"),
-                                      maxHeartRate,
-                                      races,
-                                      jsonRows)) {
+    for (const auto &[id, marker] : race::buildRaceRowIndicators(
+             possible, input.saved, input.maxHeartRate, input.races, jsonRows)) {
         kit::TavroloDataTableRowIndicator indicator;
         indicator.icon = kit::Icon{static_cast<char16_t>(marker.icon)};
         indicator.label = marker.label;
@@ -112,16 +127,9 @@ raceMarkersOf(const metric_query::Rows &rows,
     return markers;
 }
 
-} // namespace
-
-void SessionExplorerWorkbenchWidget::syncExplorerSection()
+// The chips of the rows' tags.
+std::vector<kit::TavroloDataTableTag> tagsOf(const metric_query::Rows &rows)
 {
-    if (!m_controller)
-        return;
-    const auto &rows = m_controller->sessions();
-    m_resultCount->setText(QString::number(rows.size()) + text(u" results", u" tulosta"));
-    m_emptyHint->setVisible(rows.empty() && !m_controller->isLoading());
-
     std::vector<kit::TavroloDataTableTag> tags;
     for (const auto &row : rows) {
         const auto id = screenRowSessionId(row);
@@ -145,7 +153,109 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
             tags.push_back({label, parsed ? colorOf(*parsed) : QColor(Qt::gray), *id});
         }
     }
+    return tags;
+}
 
+// Ten years of rows took the window longer than a frame: this runs on the worker pool.
+std::shared_ptr<ListedRows> listedRowsOf(ListedRowsInput input)
+{
+    auto listed = std::make_shared<ListedRows>();
+    listed->firstTableRows = std::make_shared<metric_query::Rows>(*input.rows);
+    listed->tags = tagsOf(*input.rows);
+    listed->markers = raceMarkersOf(input);
+    listed->rows = std::move(input.rows);
+    return listed;
+}
+
+} // namespace
+
+SessionExplorerWorkbenchWidget::ListKey SessionExplorerWorkbenchWidget::listKey() const
+{
+    return {
+        m_controller ? m_controller->sessionsRevision() : 0, m_raceRevision, athleteMaxHeartRate()};
+}
+
+void SessionExplorerWorkbenchWidget::startListing(const ListKey &key)
+{
+    m_listingKey = key;
+    ListedRowsInput input;
+    // A reference a row: the rows' entries are shared until the list changes one.
+    input.rows = std::make_shared<const metric_query::Rows>(m_controller->sessions());
+    if (m_raceWatch && m_raceWatch->results())
+        input.races = *m_raceWatch->results();
+    input.maxHeartRate = std::get<2>(key);
+    input.possiblePrefix = text(u"Possible ", u"Mahdollinen ");
+    input.possibleSuffix = text(u" race, tap session to add", u"-kilpailu, lisää avaamalla sessio");
+    input.saved = text(u"Race result saved", u"Kilpailutulos tallennettu");
+    runtime::fireAndForget(listRows(QPointer(this),
+                                    m_registry.tryFind<runtime::WorkerPool>(),
+                                    std::move(input),
+                                    key,
+                                    ++m_listingGeneration),
+                           QStringLiteral("explorer rows"));
+}
+
+QCoro::Task<void>
+SessionExplorerWorkbenchWidget::listRows(QPointer<SessionExplorerWorkbenchWidget> self,
+                                         std::shared_ptr<runtime::WorkerPool> pool,
+                                         ListedRowsInput input,
+                                         ListKey key,
+                                         int generation)
+{
+    auto listing = runtime::runOnPool(std::move(pool), &listedRowsOf, std::move(input));
+    std::shared_ptr<ListedRows> listed = co_await std::move(listing);
+    // Only the newest listing lands, and only while the list still holds its rows: one for rows
+    // changed meanwhile is dropped.
+    if (!self || self->m_listingGeneration != generation)
+        co_return;
+    self->m_listingKey.reset();
+    if (!self->m_controller)
+        co_return;
+    if (self->listKey() != key) {
+        self->syncExplorerSection();
+        co_return;
+    }
+    self->m_unshownRows = std::move(listed->firstTableRows);
+    self->m_listed = std::move(listed);
+    self->m_listedKey = key;
+    // Without a pool it lands inside the sync that asked, which fills the table itself.
+    if (!self->m_syncingExplorer)
+        self->fillExplorerTable();
+}
+
+void SessionExplorerWorkbenchWidget::syncExplorerSection()
+{
+    if (!m_controller)
+        return;
+    const auto &rows = m_controller->sessions();
+    m_resultCount->setText(QString::number(rows.size()) + text(u" results", u" tulosta"));
+    m_emptyHint->setVisible(rows.empty() && !m_controller->isLoading());
+
+    // The rows' copy, tags and race markers are worked out on the worker pool when the rows or
+    // what the markers read changed; the table keeps the rows before until they land.
+    const ListKey key = listKey();
+    if (m_listedKey != key && m_listingKey != key) {
+        m_syncingExplorer = true;
+        startListing(key);
+        m_syncingExplorer = false;
+    }
+    if (m_listed && m_listedKey == key)
+        fillExplorerTable();
+
+    if (m_refreshButton)
+        m_refreshButton->setEnabled(!m_controller->isLoading());
+    if (m_timeRange)
+        m_timeRange->setTimeRange(m_controller->timeRange());
+    if (m_showTags && m_showTags->value() != m_controller->showTags.value())
+        m_showTags->setValue(m_controller->showTags.value());
+    if (m_columnsShown != m_controller->selectedColumns())
+        rebuildColumnsSection();
+}
+
+void SessionExplorerWorkbenchWidget::fillExplorerTable()
+{
+    if (!m_controller || !m_listed)
+        return;
     QHash<QString, QColor> tints;
     for (auto it = m_controller->sessionColors().begin(); it != m_controller->sessionColors().end();
          ++it)
@@ -156,7 +266,10 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
     }
 
     query_widgets::DataTableWithColumnSelectorInputs inputs;
-    inputs.rows = std::make_shared<metric_query::Rows>(rows);
+    // The copy made on the pool goes to the first table; a tick later copies again (a reference
+    // a row).
+    inputs.rows = m_unshownRows ? std::exchange(m_unshownRows, nullptr)
+                                : std::make_shared<metric_query::Rows>(*m_listed->rows);
     const auto columns = m_controller->selectedColumns();
     inputs.selectedColumns = std::vector<QString>(columns.begin(), columns.end());
     inputs.selectionGeneration = m_selectionGeneration;
@@ -168,12 +281,8 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
                 QStringList(remaining.begin(), remaining.end()));
     };
     auto &table = inputs.table;
-    table.tags = std::move(tags);
-    table.rowIndicators =
-        raceMarkersOf(rows,
-                      m_raceWatch && m_raceWatch->results() ? *m_raceWatch->results()
-                                                            : std::vector<race::RaceResult>{},
-                      athleteMaxHeartRate());
+    table.tags = m_listed->tags;
+    table.rowIndicators = m_listed->markers;
     table.selectionMode = true;
     table.selectedRowIds = QSet<QString>(m_selected.begin(), m_selected.end());
     table.rowTintColors = std::move(tints);
@@ -213,15 +322,6 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
             guard->showColumnGraph(column);
     };
     m_table->setInputs(std::move(inputs));
-
-    if (m_refreshButton)
-        m_refreshButton->setEnabled(!m_controller->isLoading());
-    if (m_timeRange)
-        m_timeRange->setTimeRange(m_controller->timeRange());
-    if (m_showTags && m_showTags->value() != m_controller->showTags.value())
-        m_showTags->setValue(m_controller->showTags.value());
-    if (m_columnsShown != columns)
-        rebuildColumnsSection();
 }
 
 void SessionExplorerWorkbenchWidget::showColumnGraph(const QString &columnKey)

@@ -92,6 +92,9 @@ public:
     // The explorer list, from the query service.
     [[nodiscard]] const metric_query::Rows &sessions() const { return m_query->sessions(); }
 
+    /// Grows with every change of sessions().
+    [[nodiscard]] quint64 sessionsRevision() const { return m_query->sessionsRevision(); }
+
     [[nodiscard]] QStringList selectedColumns() const { return m_query->selectedColumns(); }
 
     [[nodiscard]] bool isLoading() const { return m_query->isLoading(); }

@@ -248,10 +248,10 @@ void SessionExplorerWorkbenchWidget::watchRaceMarkers()
 {
     if (const auto races = m_registry.tryFind<race::RaceResultsRepository>()) {
         m_raceWatch = races->watchAll();
-        connect(m_raceWatch.get(),
-                &race::RaceResultsWatch::resultsChanged,
-                this,
-                &SessionExplorerWorkbenchWidget::syncExplorerSection);
+        connect(m_raceWatch.get(), &race::RaceResultsWatch::resultsChanged, this, [this] {
+            ++m_raceRevision;
+            syncExplorerSection();
+        });
     }
     if (const auto athlete = m_registry.tryFind<settings::AthleteSettingsNotifier>())
         connect(athlete.get(),

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 class QLabel;
@@ -49,6 +50,8 @@ namespace tavrolo::explorer {
 
 class SessionExplorerState;
 class WorkbenchHoverLink;
+struct ListedRows;
+struct ListedRowsInput;
 
 /// The delay that folds a burst of tick changes into one workbench sync.
 inline constexpr runtime::Milliseconds workbenchSyncDelay{120};
@@ -114,6 +117,18 @@ private:
     void clearWorkbenchPressed();
     void syncGraphProvider();
     void syncExplorerSection();
+    /// Hands the table the rows worked out last, with the ticks, tints and columns of now.
+    void fillExplorerTable();
+    /// What the list's rows, tags and race markers are worked out from: the rows' revision,
+    /// the race results' and the maximum heart rate.
+    using ListKey = std::tuple<quint64, quint64, std::int64_t>;
+    [[nodiscard]] ListKey listKey() const;
+    void startListing(const ListKey &key);
+    static QCoro::Task<void> listRows(QPointer<SessionExplorerWorkbenchWidget> self,
+                                      std::shared_ptr<runtime::WorkerPool> pool,
+                                      ListedRowsInput input,
+                                      ListKey key,
+                                      int generation);
     void syncWorkbenchSection();
     void rebuildWorkbenchBody();
     void rebuildSidebar();
@@ -177,6 +192,16 @@ private:
     QPointer<QWidget> m_graph;
     /// The stored race results, for the rows' race markers; none without a store.
     std::unique_ptr<race::RaceResultsWatch> m_raceWatch;
+    quint64 m_raceRevision = 0;
+    /// The rows, tags and race markers last worked out, and what from; the table shows them.
+    std::shared_ptr<const ListedRows> m_listed;
+    std::optional<ListKey> m_listedKey;
+    /// The pool's copy of the rows, for the next table filled.
+    std::shared_ptr<metric_query::Rows> m_unshownRows;
+    /// What the listing on the pool works from; none while none runs. Only the newest lands.
+    std::optional<ListKey> m_listingKey;
+    int m_listingGeneration = 0;
+    bool m_syncingExplorer = false;
 };
 
 } // namespace tavrolo::explorer
