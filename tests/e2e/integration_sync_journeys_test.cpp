@@ -338,9 +338,10 @@ TEST_F(Journey, SyncedOuraActivityDaysShowOnADashboardsStepsChart)
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["data"] = days;
     const QByteArray answer = QByteArray::fromStdString(body.dump());
+    const QString activityPath = QStringLiteral("/api/oura/proxy/v2/usercollection/daily_activity");
     tavrolo::testing::FakeHttpServer backend;
-    backend.setHandler([answer](const tavrolo::testing::RecordedRequest &request) {
-        if (request.path() == QLatin1String("/api/oura/proxy/v2/usercollection/daily_activity"))
+    backend.setHandler([answer, activityPath](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path() == activityPath)
             return tavrolo::testing::ScriptedResponse::json(200, answer);
         return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
     });
@@ -353,8 +354,11 @@ TEST_F(Journey, SyncedOuraActivityDaysShowOnADashboardsStepsChart)
         common::DateTime::local(last.year(), last.month(), last.day()),
         devices)));
     signedIn.reset();
-    ASSERT_EQ(backend.requests().size(), 1U);
-    EXPECT_EQ(backend.requests().front().header("Authorization"), "Bearer e2e-token");
+    // Only the sync's own: signed in, the application asks the backend for its assistant
+    // configuration on its own meanwhile.
+    const auto asked = backend.requestsTo(activityPath);
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked.front().header("Authorization"), "Bearer e2e-token");
 
     // What the chart reads through the registered activity source.
     const auto steps = metricRows(QStringLiteral("activity.steps"),

@@ -177,7 +177,14 @@ TEST_F(Journey, AGarminRefusalAfterAPlanningSaveShowsOnTheMainWindow)
                        "Settings"),
         10s))
         << notices.notices().join(u'|').toStdString();
-    EXPECT_EQ(backend.requests().size(), 1U);
+    // The schedule's only; signed in, the application asks for its assistant configuration too.
+    EXPECT_EQ(std::count_if(backend.requests().begin(),
+                            backend.requests().end(),
+                            [](const tavrolo::testing::RecordedRequest &request) {
+                                return request.path().startsWith(
+                                    QLatin1String("/api/garmin/workout-api/schedule"));
+                            }),
+              1);
     shoot(QStringLiteral("21-planning-garmin-refused"));
 
     // The journeys after this one meet no plan, template or switch of this one.

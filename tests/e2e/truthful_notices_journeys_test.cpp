@@ -27,11 +27,13 @@
 
 #include <QAbstractButton>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -301,18 +303,25 @@ TEST_F(TruthfulNotices, ADamagedFileOfStagedSamplesIsSetAsideAndTheWindowSaysSo)
 // told once.
 TEST_F(TruthfulNotices, AnUpdateCheckWithoutAConnectionSaysSoAndTheLogHasNoErrorForIt)
 {
-    // A restart: the log from here on holds one start-up, with its check 5 s in.
-    const auto logFile = [] { return logging::LogManager::instance().logFilePath(); };
-    const qint64 before = QFileInfo(logFile()).size();
+    // A restart: the log's lines from here on hold one start-up, with its check 5 s in. They
+    // are told by their time: the log file after the restart need not be the one before (a
+    // journey before may have moved the application to a new home folder), so no offset in it
+    // marks where this start begins.
+    const QDateTime restartedAt =
+        QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch()).toLocalTime();
     RunningApp::restart();
-    const auto logText = [&] {
-        QFile file(logFile());
+    const auto logText = [restartedAt]() -> QString {
+        QFile file(logging::LogManager::instance().logFilePath());
         if (!file.open(QIODevice::ReadOnly))
             return QString();
-        // The same day's file: what the earlier starts wrote stands before.
-        if (file.fileName() == logFile() && file.size() >= before)
-            file.seek(before);
-        return QString::fromUtf8(file.readAll());
+        QStringList since;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const QDateTime written =
+                QDateTime::fromString(line.left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            if (written.isValid() && written >= restartedAt)
+                since << line;
+        }
+        return since.join(u'\n');
     };
     ASSERT_TRUE(waitUntil(
         [&] { return logText().contains(QStringLiteral("Could not check for updates")); }, 20s))
