@@ -14,6 +14,9 @@
 #include "support/fake_url_launcher.h"
 #include "support/log_capture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -65,7 +68,13 @@ protected:
         registry.put<platform::UrlLauncher>(launcher);
     }
 
-    ~SignInTest() override { runtime::Clock::setShared(nullptr); }
+    ~SignInTest() override
+    {
+        // A form a test closed may still wait for its deferred deletion; it lets go of its
+        // registration in the registry below, which goes with the test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runtime::Clock::setShared(nullptr);
+    }
 
     tavrolo::testing::LogCapture logs;
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
