@@ -25,14 +25,15 @@ else()
     set(TAVROLO_OPTIMIZED_FLAGS)
 endif()
 
-# Shared precompiled headers: tavrolo_pch for every target, tavrolo_ui_pch (the same plus the
-# widget and painting headers) for the targets declared with the UI option, and in the debug
-# build tavrolo_optimized_pch for the OPTIMIZED ones (a header is used only with the flags it
-# was made with).
 # CI builds and runs the journeys in the optimised build only, and leaves them out of its sanitizer
 # build (on two cores their build and run there took about five of its minutes); a developer's
 # `./tavrolo test` runs them in both.
 option(TAVROLO_JOURNEYS "Build the end-to-end journeys (tests/e2e)" ON)
+
+# Shared precompiled headers: tavrolo_pch for every target, tavrolo_ui_pch (the same plus the
+# widget and painting headers) for the targets declared with the UI option, and in the debug
+# build tavrolo_optimized_pch for the OPTIMIZED ones (a header is used only with the flags it
+# was made with).
 option(TAVROLO_PCH "Use the shared precompiled headers" ON)
 foreach(pch IN ITEMS tavrolo_pch tavrolo_ui_pch tavrolo_optimized_pch)
     # Built only for the targets that use it.
