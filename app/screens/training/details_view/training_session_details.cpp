@@ -110,18 +110,15 @@ constexpr std::array settingsParts{PagePart::metrics,
 
 // The light parts, a row or two of text each, share a turn while it has time left; the others
 // are built alone.
+constexpr std::array lightParts{PagePart::actions,
+                                PagePart::aiPanel,
+                                PagePart::title,
+                                PagePart::metrics,
+                                PagePart::matchedRoute};
+
 bool buildsAlone(PagePart part)
 {
-    switch (part) {
-    case PagePart::actions:
-    case PagePart::aiPanel:
-    case PagePart::title:
-    case PagePart::metrics:
-    case PagePart::matchedRoute:
-        return false;
-    default:
-        return true;
-    }
+    return std::find(lightParts.begin(), lightParts.end(), part) == lightParts.end();
 }
 
 } // namespace
