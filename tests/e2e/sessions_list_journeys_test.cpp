@@ -191,6 +191,37 @@ protected:
         return shown ? table : nullptr;
     }
 
+    /// The table of the page once it lists the stored sessions in the controller's order; null
+    /// when it does not. The table keeps the rows it showed until the newly read ones have been
+    /// worked out for it, so a row count alone may still be that of the rows before.
+    static QTableView *tableListing(explorer::SessionExplorerPage *page,
+                                    const std::map<QString, StoredSession> &stored)
+    {
+        QTableView *table = nullptr;
+        const bool shown = waitUntil([&] {
+            table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
+            const auto &rows = page->controller().sessions();
+            if (!table || !table->isVisible() || !table->model() || page->controller().isLoading()
+                || rows.size() != stored.size()
+                || static_cast<std::size_t>(table->model()->rowCount()) != rows.size())
+                return false;
+            const int dateColumn = columnTitled(table, QStringLiteral("Date"));
+            for (std::size_t row = 0; row < rows.size(); ++row) {
+                const auto id = explorer::screenRowSessionId(rows[row]);
+                const auto found = id ? stored.find(*id) : stored.end();
+                if (found == stored.end() || dateColumn < 0
+                    || !table->model()
+                            ->index(static_cast<int>(row), dateColumn)
+                            .data()
+                            .toString()
+                            .contains(QString::number(found->second.year)))
+                    return false;
+            }
+            return true;
+        });
+        return shown ? table : nullptr;
+    }
+
     /// On a new home, the recorded file moved to the day and imported, then the Sessions page
     /// opened from the sidebar; null when it does not open.
     static explorer::SessionExplorerPage *
@@ -261,7 +292,7 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
     ASSERT_NE(page, nullptr) << describeVisible();
     ASSERT_TRUE(emptyWorkbench(page)) << describeVisible();
     const std::map<QString, StoredSession> before = storedInJourneyYears();
-    QTableView *table = tableWithRows(page, static_cast<int>(before.size()));
+    QTableView *table = tableListing(page, before);
     ASSERT_NE(table, nullptr) << describeVisible();
 
     // Tick the ride of 1993 by its row.
@@ -282,7 +313,7 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
         return page->workbench()->selectedSessionIds() == QStringList{ticked} && bench.size() == 1
                && bench.front().id == ticked;
     })) << shoot(QStringLiteral("sessions-list-tick-failed")).toStdString();
-    table = tableWithRows(page, static_cast<int>(before.size()));
+    table = tableListing(page, before);
     ASSERT_NE(table, nullptr);
     expectRowsMatchTheStore(page, table, before);
 
@@ -309,7 +340,7 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
     }
     ASSERT_FALSE(imported.isEmpty());
     EXPECT_EQ(after.at(imported).year, 1994);
-    table = tableWithRows(page, static_cast<int>(after.size()));
+    table = tableListing(page, after);
     ASSERT_NE(table, nullptr) << "the list did not reload after the import: "
                               << page->controller().sessions().size();
     expectRowsMatchTheStore(page, table, after);
