@@ -74,7 +74,7 @@ protected:
         m_window.show();
     }
 
-    std::vector<kit::TavroloMenuItem> menuOf(const Row &row)
+    std::vector<kit::TavroloMenuItem> menuOf(const Row &row, QWidget *context = nullptr)
     {
         TrainingSessionMenuOptions options;
         options.onTagsUpdated = [this]() -> QCoro::Task<void> {
@@ -85,8 +85,8 @@ protected:
             ++m_deletions;
             co_return;
         };
-        return awaitTask(
-            buildTrainingSessionContextMenuItems(&m_window, row, std::move(options), m_registry));
+        return awaitTask(buildTrainingSessionContextMenuItems(
+            context ? context : &m_window, row, std::move(options), m_registry));
     }
 
     std::vector<database::Tag> storedTags()
@@ -100,6 +100,43 @@ protected:
         return std::any_of(labels.begin(), labels.end(), [&text](const QLabel *label) {
             return label->isVisible() && label->text().contains(text);
         });
+    }
+
+    /// The ride tagged "camp", whose removal the store refuses.
+    void tagTheRideWithARefusedRemoval()
+    {
+        database::Tag tag;
+        tag.id = QStringLiteral("tag-1");
+        tag.abstractTagId = QStringLiteral("abstract-camp");
+        tag.startTime = common::DateTime::local(2024, 5, 5, 10);
+        tag.endTime = common::DateTime::local(2024, 5, 5, 11);
+        tag.startDay = common::DateTime::local(2024, 5, 5);
+        tag.endDay = tag.startDay;
+        tag.sessionId = QStringLiteral("ride-0");
+        tag.integration = QStringLiteral("tavrolo");
+        const auto repository = m_registry.find<tags::AbstractTagRepository>();
+        awaitTask(repository->insertAbstractTag({.id = QStringLiteral("abstract-camp"),
+                                                 .tagTypeCode = QStringLiteral("camp"),
+                                                 .customName = std::nullopt,
+                                                 .integration = QStringLiteral("tavrolo"),
+                                                 .color = QStringLiteral("0xFF00FF00")}));
+        awaitTask(repository->insertTag(tag));
+        m_registry.remove<tags::RemoveTagFromSessionUseCase>();
+        m_registry.put<tags::RemoveTagFromSessionUseCase>(
+            std::make_shared<RefusingRemoval>(repository));
+    }
+
+    /// Picks "Remove camp" and expects the refusal told on the window, and nothing called back.
+    void expectARefusedRemovalTold(const std::vector<kit::TavroloMenuItem> &items)
+    {
+        const auto *remove = plainEntry(items, QStringLiteral("Remove tag"));
+        ASSERT_NE(remove, nullptr);
+        ASSERT_EQ(plainLabels(remove->subItems), QStringList{"Remove camp"});
+        remove->subItems.front().action();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return shows(QStringLiteral("Failed to remove tag")); }, 3000));
+        EXPECT_EQ(m_tagUpdates, 0);
+        EXPECT_EQ(storedTags().size(), 1U);
     }
 
     tavrolo::testing::TempAppFolder m_folder;
@@ -219,35 +256,19 @@ TEST_F(TrainingSessionMenuTest, ARowWithoutTagObjectsRemovesTheStoredTagsAndEver
 
 TEST_F(TrainingSessionMenuTest, AFailedTagRemovalIsToldAndNotCalledBack)
 {
-    database::Tag tag;
-    tag.id = QStringLiteral("tag-1");
-    tag.abstractTagId = QStringLiteral("abstract-camp");
-    tag.startTime = common::DateTime::local(2024, 5, 5, 10);
-    tag.endTime = common::DateTime::local(2024, 5, 5, 11);
-    tag.startDay = common::DateTime::local(2024, 5, 5);
-    tag.endDay = tag.startDay;
-    tag.sessionId = QStringLiteral("ride-0");
-    tag.integration = QStringLiteral("tavrolo");
-    const auto repository = m_registry.find<tags::AbstractTagRepository>();
-    awaitTask(repository->insertAbstractTag({.id = QStringLiteral("abstract-camp"),
-                                             .tagTypeCode = QStringLiteral("camp"),
-                                             .customName = std::nullopt,
-                                             .integration = QStringLiteral("tavrolo"),
-                                             .color = QStringLiteral("0xFF00FF00")}));
-    awaitTask(repository->insertTag(tag));
-    m_registry.remove<tags::RemoveTagFromSessionUseCase>();
-    m_registry.put<tags::RemoveTagFromSessionUseCase>(
-        std::make_shared<RefusingRemoval>(repository));
+    tagTheRideWithARefusedRemoval();
+    expectARefusedRemovalTold(menuOf(Row{{"id", "ride-0"}}));
+}
 
-    const auto items = menuOf(Row{{"id", "ride-0"}});
-    const auto *remove = plainEntry(items, QStringLiteral("Remove tag"));
-    ASSERT_NE(remove, nullptr);
-    ASSERT_EQ(plainLabels(remove->subItems), QStringList{"Remove camp"});
-    remove->subItems.front().action();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return shows(QStringLiteral("Failed to remove tag")); }, 3000));
-    EXPECT_EQ(m_tagUpdates, 0);
-    EXPECT_EQ(storedTags().size(), 1U);
+// A table rebuilt by a reload while its row menu was open: the entry picked after still tells
+// its outcome, on the table's window.
+TEST_F(TrainingSessionMenuTest, AnEntryPickedAfterTheTableWentTellsItsOutcomeOnTheWindow)
+{
+    tagTheRideWithARefusedRemoval();
+    auto *table = new QWidget(&m_window);
+    const auto items = menuOf(Row{{"id", "ride-0"}}, table);
+    delete table;
+    expectARefusedRemovalTold(items);
 }
 
 TEST_F(TrainingSessionMenuTest, OnlyTheDialogsDeleteButtonDeletes)

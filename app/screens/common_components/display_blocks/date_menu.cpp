@@ -4,6 +4,7 @@
 #include "l10n/l10n.h"
 #include "navigation/tavrolo_navigator.h"
 #include "runtime/owned_slots.h"
+#include "ui_kit/kit/menu/menu_anchor.h"
 
 #include <QPointer>
 
@@ -39,11 +40,12 @@ pageOpener(std::function<QWidget *(const Record &)> make, Record record, QString
     };
 }
 
+/// Opens the date's dialog on the menu's widget, or on its window once that has gone.
 std::function<void()> dialogOpener(DateDialog open, QWidget *context, common::DateTime date)
 {
-    return [open = std::move(open), context = QPointer<QWidget>(context), date] {
-        if (context)
-            open(context, date);
+    return [open = std::move(open), anchor = kit::MenuAnchor(context), date] {
+        if (QWidget *at = anchor.widget())
+            open(at, date);
     };
 }
 

@@ -28,6 +28,7 @@
 #include "ui_kit/chart_core/row_json.h"
 #include "ui_kit/kit/dialog/tavrolo_dialog.h"
 #include "ui_kit/kit/icons.h"
+#include "ui_kit/kit/menu/menu_anchor.h"
 #include "ui_kit/kit/notice/snackbar_rules.h"
 #include "ui_kit/kit/notice/tavrolo_snackbar.h"
 #include "ui_kit/kit_core/color_utils.h"
@@ -152,10 +153,14 @@ QCoro::Task<void> awaitCallback(SessionMenuCallback callback)
 // What the actions share: the context that built the menu, the session and the form.
 struct MenuScope
 {
-    QPointer<QWidget> context;
+    kit::MenuAnchor anchor;
     runtime::ServiceRegistry *registry;
     QString sessionId;
     TrainingSessionMenuOptions options;
+
+    /// Where the actions open their dialogs and notices: the menu's widget, or its window once
+    /// a rebuild took that widget while the menu was open.
+    [[nodiscard]] QWidget *context() const { return anchor.widget(); }
 
     [[nodiscard]] QPointer<SessionExplorerState> controller() const
     {
@@ -172,7 +177,7 @@ QCoro::Task<void> openDetails(Scope scope)
         co_return;
     }
     co_await openExplorerSessionDetails(
-        scope->controller(), scope->context, scope->sessionId, *scope->registry);
+        scope->controller(), scope->context(), scope->sessionId, *scope->registry);
 }
 
 QCoro::Task<void> openClip(Scope scope)
@@ -189,7 +194,7 @@ QCoro::Task<void> openClip(Scope scope)
             opener = std::make_shared<training_details_view::SessionTrimWindows>(*scope->registry);
         if (!session)
             failed = true;
-        else if (scope->context)
+        else if (scope->context())
             opener->openTrimView(*session, {});
     } catch (...) {
         logError(QStringLiteral("Error opening clip dialog"));
@@ -197,7 +202,7 @@ QCoro::Task<void> openClip(Scope scope)
     }
     if (failed)
         errorNotice(
-            scope->context,
+            scope->context(),
             menuText(u"Failed to open clip dialog", u"Leikkausikkunan avaaminen epäonnistui"));
 }
 
@@ -219,9 +224,9 @@ QCoro::Task<void> findSimilar(Scope scope, Row row)
     try {
         auto reading = loadTagModelsForSession(*scope->registry, scope->sessionId, row);
         std::vector<session_routes::TagModel> tags = co_await std::move(reading);
-        if (scope->context) {
+        if (scope->context()) {
             auto flow = tags_ui::showSimilarSessionsTaggingFlow(
-                scope->context, std::move(tags), scope->sessionId);
+                scope->context(), std::move(tags), scope->sessionId);
             co_await std::move(flow);
         }
     } catch (...) {
@@ -229,7 +234,7 @@ QCoro::Task<void> findSimilar(Scope scope, Row row)
         failed = true;
     }
     if (failed)
-        errorNotice(scope->context,
+        errorNotice(scope->context(),
                     menuText(u"Failed to open similar sessions",
                              u"Samankaltaisten harjoitusten avaaminen epäonnistui"));
 }
@@ -254,7 +259,7 @@ Row quickTagObject(const database::Tag &tag, const database::AbstractTag &catalo
 QCoro::Task<void>
 quickTag(Scope scope, database::AbstractTag catalogueTag, std::optional<common::DateTime> start)
 {
-    if (!scope->context)
+    if (!scope->context())
         co_return;
     if (!start) {
         menuLog().warning(QStringLiteral("Could not extract session start time for quick tag"));
@@ -286,7 +291,7 @@ quickTag(Scope scope, database::AbstractTag catalogueTag, std::optional<common::
             auto updated = awaitCallback(scope->options.onTagsUpdated);
             co_await std::move(updated);
         }
-        successNotice(scope->context,
+        successNotice(scope->context(),
                       catalogueTag.customName.value_or(catalogueTag.tagTypeCode)
                           + QStringLiteral(" assigned."));
     } catch (...) {
@@ -294,13 +299,13 @@ quickTag(Scope scope, database::AbstractTag catalogueTag, std::optional<common::
         failed = true;
     }
     if (failed)
-        errorNotice(scope->context,
+        errorNotice(scope->context(),
                     menuText(u"Failed to assign tag", u"Tunnisteen lisääminen epäonnistui"));
 }
 
 QCoro::Task<void> openTagDialog(Scope scope, std::optional<common::DateTime> start)
 {
-    if (!scope->context)
+    if (!scope->context())
         co_return;
     if (!start) {
         menuLog().warning(QStringLiteral("Could not extract session start time for tag dialog"));
@@ -310,9 +315,9 @@ QCoro::Task<void> openTagDialog(Scope scope, std::optional<common::DateTime> sta
     if (!dialog)
         co_return;
     auto onSave = [scope](std::vector<session_routes::TagModel> written) {
-        if (!scope->context)
+        if (!scope->context())
             return;
-        successNotice(scope->context, menuText(u"Tag(s) assigned.", u"Tunnisteet lisätty."));
+        successNotice(scope->context(), menuText(u"Tag(s) assigned.", u"Tunnisteet lisätty."));
         if (!scope->options.explorer) {
             runtime::fireAndForget(awaitCallback(scope->options.onTagsUpdated),
                                    QStringLiteral("Tags updated"));
@@ -323,7 +328,7 @@ QCoro::Task<void> openTagDialog(Scope scope, std::optional<common::DateTime> sta
                 controller->addTagToSession(scope->sessionId, tagObjectOf(tag));
         }
     };
-    auto shown = dialog->show(scope->context, *start, scope->sessionId, std::move(onSave));
+    auto shown = dialog->show(scope->context(), *start, scope->sessionId, std::move(onSave));
     co_await std::move(shown);
 }
 
@@ -358,9 +363,9 @@ QCoro::Task<void> makeChange(Scope scope, MenuChange change)
         failed = true;
     }
     if (failed)
-        errorNotice(scope->context, change.failure);
+        errorNotice(scope->context(), change.failure);
     else
-        successNotice(scope->context, change.success);
+        successNotice(scope->context(), change.success);
 }
 
 QCoro::Task<void> removeStoredTag(Scope scope, QString tagId)
@@ -400,10 +405,10 @@ QCoro::Task<void> deleteStoredSession(Scope scope)
 
 QCoro::Task<void> deleteSession(Scope scope)
 {
-    if (!scope->context)
+    if (!scope->context())
         co_return;
     auto asking = kit::TavroloDialog::confirmDestructive(
-        scope->context,
+        scope->context(),
         menuText(u"Delete training session", u"Poista treenisessio"),
         menuText(u"Are you sure you want to delete this training session? This action cannot be "
                  u"undone.",
@@ -411,7 +416,7 @@ QCoro::Task<void> deleteSession(Scope scope)
         menuText(u"Delete", u"Poista"),
         menuText(u"Cancel", u"Peruuta"));
     const auto answer = co_await std::move(asking);
-    if (!answer.value_or(false) || !scope->context)
+    if (!answer.value_or(false) || !scope->context())
         co_return;
     auto deleting =
         makeChange(scope,
@@ -430,8 +435,8 @@ QCoro::Task<void> deleteSession(Scope scope)
 QCoro::Task<void> saveAsRoute(Scope scope, training::TrainingSession session)
 {
     try {
-        if (scope->context) {
-            auto shown = routes::showSaveAsRouteDialog(scope->context, std::move(session));
+        if (scope->context()) {
+            auto shown = routes::showSaveAsRouteDialog(scope->context(), std::move(session));
             co_await std::move(shown);
         }
     } catch (...) {
@@ -443,9 +448,9 @@ QCoro::Task<void> addToMyRoutes(Scope scope, training::TrainingSession session)
 {
     try {
         const auto database = scope->registry->find<database::TavroloDatabase>();
-        if (scope->context) {
+        if (scope->context()) {
             auto shown =
-                routes::showAddToMyRoutesDialog(scope->context, database, std::move(session));
+                routes::showAddToMyRoutesDialog(scope->context(), database, std::move(session));
             co_await std::move(shown);
         }
     } catch (...) {
@@ -528,7 +533,7 @@ std::function<void()> batchAdd(Scope scope, BatchAdd add, QString value, QString
     return [scope = std::move(scope), add, value = std::move(value), what = std::move(what)] {
         if (const auto controller = scope->controller())
             runtime::fireAndForget(
-                (controller.data()->*add)(value, QPointer<QObject>(scope->context.data())), what);
+                (controller.data()->*add)(value, QPointer<QObject>(scope->context())), what);
     };
 }
 
@@ -609,7 +614,7 @@ buildTrainingSessionContextMenuItems(QWidget *context,
     }
     const bool explorer = options.explorer.has_value();
     const auto scope = std::make_shared<const MenuScope>(
-        MenuScope{QPointer<QWidget>(context), &registry, id, std::move(options)});
+        MenuScope{kit::MenuAnchor(context), &registry, id, std::move(options)});
     const auto start = startTimeOf(row);
 
     items.push_back({.icon = kit::icons::info,
@@ -716,13 +721,13 @@ buildTrainingSessionContextMenuItems(QWidget *context,
             parent.subItems = std::move(multiple);
             items.push_back(std::move(parent));
         }
-    } else if (!scope->context || !common::isMobileSize(scope->context->window()->width())) {
+    } else if (!scope->context() || !common::isMobileSize(scope->context()->window()->width())) {
         // The workbench lives on the sessions page: here its entries are shown, not offered.
         kit::TavroloMenuItem add{.icon = kit::icons::plus,
                                  .label = menuText(u"Add to workbench", u"Lisää työpöydälle")};
         add.enabled = false;
         items.push_back(std::move(add));
-        if (!scope->context)
+        if (!scope->context())
             co_return items;
         if (!multiple.empty()) {
             auto parent =

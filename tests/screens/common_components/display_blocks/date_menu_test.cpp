@@ -158,6 +158,23 @@ TEST_F(DateMenuTest, AnOwnersInstallOrRemovalLeavesTheOthersEntries)
     EXPECT_EQ(tagged, m_day);
 }
 
+// A table rebuilt by a reload while its date menu was open: the entry opens its dialog on the
+// table's window.
+TEST_F(DateMenuTest, AnEntryPickedAfterItsWidgetWentOpensOnTheWindow)
+{
+    std::vector<QWidget *> openedOn;
+    installAssignTagEntry(m_registry,
+                          [&openedOn](QWidget *at, DateTime) { openedOn.push_back(at); });
+    QWidget window;
+    auto *table = new QWidget(&window);
+    const auto items =
+        tavrolo::testing::awaitTask(getTavroloContextMenuItemsDefault(m_day, table, m_registry));
+    ASSERT_EQ(labels(items), (std::vector<QString>{"2025-03-05", "Assign tag"}));
+    delete table;
+    items[1].action();
+    EXPECT_EQ(openedOn, std::vector<QWidget *>{&window});
+}
+
 TEST_F(DateMenuTest, AMenuWhoseOwnerIsGoneGetsNothing)
 {
     installActivityDetailsEntry(m_registry, &noPage<DailyActivitySummary>);

@@ -101,25 +101,32 @@ protected:
         m_tags->assigned = {assigned};
     }
 
-    std::vector<TavroloMenuItem>
-    menu(Row row, DomainType domain, bool narrow, bool withDelete = false, bool ownDetails = true)
+    std::vector<TavroloMenuItem> menu(Row row,
+                                      DomainType domain,
+                                      bool narrow,
+                                      bool withDelete = false,
+                                      bool ownDetails = true,
+                                      QWidget *context = nullptr)
     {
-        DataTableRowMenuHooks hooks{
-            .showError = [this](QWidget *, const QString &message) { errors << message; },
-            .dateEntries = [this](common::DateTime date,
-                                  QWidget *) -> QCoro::Task<std::vector<TavroloMenuItem>> {
-                datesAsked.push_back(date);
-                co_return std::vector<TavroloMenuItem>{
-                    TavroloMenuItem{.label = QStringLiteral("Assign tag")}};
-            },
-            .narrow = narrow};
+        DataTableRowMenuHooks hooks{.showError =
+                                        [this](QWidget *at, const QString &message) {
+                                            errors << message;
+                                            openedOn.push_back(at);
+                                        },
+                                    .dateEntries = [this](common::DateTime date, QWidget *)
+                                        -> QCoro::Task<std::vector<TavroloMenuItem>> {
+                                        datesAsked.push_back(date);
+                                        co_return std::vector<TavroloMenuItem>{
+                                            TavroloMenuItem{.label = QStringLiteral("Assign tag")}};
+                                    },
+                                    .narrow = narrow};
         if (ownDetails)
             hooks.openSessionDetails = [this](const QString &id) { opened << id; };
         std::function<void(const Row &)> onDelete;
         if (withDelete)
             onDelete = [this](const Row &) { deleted++; };
         return testing::awaitTask(getDataTableMenuItems(
-            &m_context,
+            context ? context : &m_context,
             std::move(row),
             domain,
             [this](const Row &) { changed++; },
@@ -132,22 +139,25 @@ protected:
 
     void withTagDialog()
     {
-        installAssignTagDialogEntry(
-            m_registry,
-            [this](
-                QWidget *, common::DateTime date, QString sessionId, std::function<void()> onSave) {
-                dialogs << sessionId;
-                dialogDates.push_back(date);
-                onSave();
-            });
+        installAssignTagDialogEntry(m_registry,
+                                    [this](QWidget *at,
+                                           common::DateTime date,
+                                           QString sessionId,
+                                           std::function<void()> onSave) {
+                                        dialogs << sessionId;
+                                        openedOn.push_back(at);
+                                        dialogDates.push_back(date);
+                                        onSave();
+                                    });
     }
 
     void withSimilarSessions()
     {
         installSimilarSessionsEntry(
             m_registry,
-            [this](QWidget *, std::vector<TagModel> tags, QString) -> QCoro::Task<void> {
+            [this](QWidget *at, std::vector<TagModel> tags, QString) -> QCoro::Task<void> {
                 similarTags = tags;
+                openedOn.push_back(at);
                 if (similarFails)
                     throw std::runtime_error("no flow");
                 co_return;
@@ -166,6 +176,8 @@ protected:
     QStringList errors, opened, dialogs;
     std::vector<common::DateTime> datesAsked, dialogDates;
     std::vector<TagModel> similarTags;
+    /// The widgets the dialogs, the similar sessions and the notices opened on.
+    std::vector<QWidget *> openedOn;
     bool similarFails = false;
     int changed = 0;
     int deleted = 0;
@@ -376,6 +388,30 @@ TEST_F(DataTableRowMenuTest, SimilarSessionsUseTheRowsTagsElseTheAssignedOnes)
     ASSERT_EQ(similarTags.size(), 1U);
     EXPECT_EQ(similarTags[0].id, QStringLiteral("t9"));
     EXPECT_EQ(errors, QStringList{"Failed to open similar sessions"});
+}
+
+// A dashboard table rebuilt by a reload while its row menu was open: the entries picked after
+// still open their dialog, flow and notice, on the table's window.
+TEST_F(DataTableRowMenuTest, EntriesPickedAfterTheTableWentOpenOnItsWindow)
+{
+    withTagService();
+    withDialogs();
+    QWidget window;
+    auto *table = new QWidget(&window);
+    const auto items = menu(datedTrainingRow, DomainType::Training, false, false, true, table);
+    delete table;
+
+    const TavroloMenuItem *add = find(items, QStringLiteral("Add tag"));
+    ASSERT_TRUE(add);
+    add->subItems[0].action();
+    EXPECT_EQ(dialogs, QStringList{"s1"});
+    find(items, QStringLiteral("Find similar sessions"))->action();
+    testing::settleEvents();
+    m_tags->assignFails = true;
+    add->subItems[1].action();
+    testing::settleEvents();
+    EXPECT_EQ(errors, QStringList{"Failed to add tag"});
+    EXPECT_EQ(openedOn, (std::vector<QWidget *>{&window, &window, &window}));
 }
 
 } // namespace

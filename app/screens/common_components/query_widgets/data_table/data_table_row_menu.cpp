@@ -9,11 +9,11 @@
 #include "runtime/owned_slots.h"
 #include "runtime/tasks.h"
 #include "screens/common_components/display_blocks/date_menu.h"
+#include "ui_kit/kit/menu/menu_anchor.h"
 #include "ui_kit/kit/notice/tavrolo_snackbar.h"
 #include "ui_kit/kit/window_metrics.h"
 #include "ui_kit/kit_core/color_utils.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -113,7 +113,7 @@ using TagChange = std::function<QCoro::Task<common::Result<void, tags::TagFailur
 /// is shown.
 QCoro::Task<void> changeTag(TagChange change,
                             QString failureText,
-                            QPointer<QWidget> context,
+                            kit::MenuAnchor anchor,
                             Row row,
                             RowChanged onRowChanged,
                             std::function<void(QWidget *, const QString &)> showError)
@@ -125,7 +125,7 @@ QCoro::Task<void> changeTag(TagChange change,
         logging::getLogger().error(failureText, runtime::errorMessage());
     }
     if (!done) {
-        showError(context, failureText);
+        showError(anchor.widget(), failureText);
         co_return;
     }
     if (onRowChanged)
@@ -136,18 +136,18 @@ QCoro::Task<void>
 openSimilar(std::function<QCoro::Task<void>(QWidget *, std::vector<TagModel>, QString)> flow,
             std::vector<TagModel> tags,
             QString sessionId,
-            QPointer<QWidget> context,
+            kit::MenuAnchor anchor,
             std::function<void(QWidget *, const QString &)> showError)
 {
-    if (!context)
+    if (!anchor.widget())
         co_return;
     try {
-        co_await flow(context, std::move(tags), std::move(sessionId));
+        co_await flow(anchor.widget(), std::move(tags), std::move(sessionId));
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Failed to open similar sessions"),
                                    runtime::errorMessage());
-        if (context)
-            showError(context,
+        if (QWidget *at = anchor.widget())
+            showError(at,
                       l10n::L10n::pick(u"Failed to open similar sessions",
                                        u"Samankaltaisten harjoitusten avaaminen epäonnistui"));
     }
@@ -181,7 +181,9 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
                                                                 DataTableRowMenuHooks givenHooks,
                                                                 runtime::ServiceRegistry &registry)
 {
-    const QPointer<QWidget> context(contextWidget);
+    // The entries' dialogs and notices open on the table, or on its window once a reload
+    // rebuilt the table while its menu was open.
+    const kit::MenuAnchor anchor(contextWidget);
     const DataTableRowMenuHooks hooks =
         withDefaults(std::move(givenHooks), contextWidget, registry);
     const auto views = runtime::ownedSlotsOrEmpty<DataTableRowMenuEntries>(registry);
@@ -198,7 +200,7 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
                 .label = QStringLiteral("Show details"),
                 .action = [open = hooks.openSessionDetails, id = *sessionId] { open(id); }});
     } else {
-        std::vector<TavroloMenuItem> entries = co_await hooks.dateEntries(*date, context);
+        std::vector<TavroloMenuItem> entries = co_await hooks.dateEntries(*date, anchor.widget());
         for (TavroloMenuItem &entry : entries)
             items.push_back(std::move(entry));
     }
@@ -225,9 +227,9 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
                 .action = [flow = views.similarSessions,
                            similarTags,
                            id,
-                           context,
+                           anchor,
                            showError = hooks.showError] {
-                    runtime::fireAndForget(openSimilar(flow, similarTags, id, context, showError),
+                    runtime::fireAndForget(openSimilar(flow, similarTags, id, anchor, showError),
                                            QStringLiteral("similar sessions"));
                 }});
         }
@@ -239,12 +241,14 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
                 .icon = kit::icons::tag,
                 .label =
                     narrow ? QStringLiteral("Tag session") : QStringLiteral("Open tag dialog..."),
-                .action = [dialog = views.assignTagDialog, date, id, context, row, onRowChanged] {
-                    dialog(
-                        context, date.value_or(common::DateTime::now()), id, [row, onRowChanged] {
-                            if (onRowChanged)
-                                onRowChanged(row);
-                        });
+                .action = [dialog = views.assignTagDialog, date, id, anchor, row, onRowChanged] {
+                    QWidget *at = anchor.widget();
+                    if (!at)
+                        return;
+                    dialog(at, date.value_or(common::DateTime::now()), id, [row, onRowChanged] {
+                        if (onRowChanged)
+                            onRowChanged(row);
+                    });
                 }};
         }
         std::vector<TavroloMenuItem> quickTags;
@@ -252,7 +256,7 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
             quickTags.push_back(tagEntry(
                 definition.customName.value_or(definition.tagTypeCode),
                 definition.color,
-                [service, definition, date, id, context, row, onRowChanged, hooks] {
+                [service, definition, date, id, anchor, row, onRowChanged, hooks] {
                     const common::DateTime at = date.value_or(common::DateTime::now());
                     database::Tag tag{.id = common::generateUuidV4(),
                                       .abstractTagId = definition.id,
@@ -266,7 +270,7 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
                     runtime::fireAndForget(
                         changeTag([service, tag] { return service->assignTagToSession(tag); },
                                   QStringLiteral("Failed to add tag"),
-                                  context,
+                                  anchor,
                                   row,
                                   onRowChanged,
                                   hooks.showError),
@@ -297,12 +301,12 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
                 removals.push_back(tagEntry(
                     tag.displayName(),
                     tag.color,
-                    [service, tagId = tag.id, context, row, onRowChanged, hooks] {
+                    [service, tagId = tag.id, anchor, row, onRowChanged, hooks] {
                         runtime::fireAndForget(
                             changeTag(
                                 [service, tagId] { return service->removeTagFromSession(tagId); },
                                 QStringLiteral("Failed to remove tag"),
-                                context,
+                                anchor,
                                 row,
                                 onRowChanged,
                                 hooks.showError),
