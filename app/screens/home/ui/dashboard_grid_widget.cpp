@@ -38,8 +38,10 @@ constexpr int extraEditRows = 2;
 constexpr double dimmedWhileDragged = 0.35;
 /// Cards are built on the window's thread (their tiles' widgets and charts): past this much
 /// building in one turn of the event loop the rest wait for the next turn, so that a dashboard
-/// of heavy tiles appears without freezing the window.
-constexpr qint64 cardBuildBudgetMs = 8;
+/// of heavy tiles appears without freezing the window. The turn also lays out and paints what
+/// it built, and the card that crosses the budget runs past it: a quarter of a frame keeps the
+/// whole turn within one (at 8 ms a dashboard switch held the window for 16 to 23 ms).
+constexpr qint64 cardBuildBudgetMs = 4;
 
 bool sameButLayout(const TavroloWidgetSpecV2 &a, const TavroloWidgetSpecV2 &b)
 {
