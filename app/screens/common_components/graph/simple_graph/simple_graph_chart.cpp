@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace tavrolo::graph {
 
@@ -67,12 +68,11 @@ double widestXLabel(const SimpleGraphData &data,
 // slanted, which a low chart would clip.
 bool slantedXLabels(const SimpleGraphData &data,
                     SimpleGraphType type,
-                    const SimpleGraphXFormatter &format,
-                    const std::function<double(const QString &)> &measure,
+                    std::optional<double> widestX,
                     double chartWidth,
                     int stride)
 {
-    if (!measure)
+    if (!widestX)
         return true;
     const auto count = static_cast<double>(data.list().size());
     const double plotWidth = chartWidth - simpleGraphLeftReserved - 12;
@@ -80,7 +80,7 @@ bool slantedXLabels(const SimpleGraphData &data,
     if (gaps <= 0)
         return false;
     const double room = plotWidth * std::max(stride, 1) / gaps;
-    return widestXLabel(data, format, measure) + 8 > room;
+    return *widestX + 8 > room;
 }
 
 chart_core::ChartLabelBuilder leftLabels(const QString &yField, SimpleGraphType type)
@@ -97,13 +97,10 @@ chart_core::ChartLabelBuilder leftLabels(const QString &yField, SimpleGraphType 
 /// Grows the reserved sizes to the widest labels: the value labels beside the plot, and the
 /// slanted x labels below it and reaching left past the first one.
 void fitAxesToLabels(chart_core::ChartCanvasData &canvas,
-                     const SimpleGraphData &data,
-                     const SimpleGraphXFormatter &format,
                      const std::function<double(const QString &)> &measure,
+                     double widestX,
                      bool slanted)
 {
-    if (!measure)
-        return;
     auto &left = canvas.titles.left;
     const double interval =
         chart_core::ChartAxisLabelAdapter::niceInterval((canvas.maxY - canvas.minY) / 4);
@@ -112,7 +109,6 @@ void fitAxesToLabels(chart_core::ChartCanvasData &canvas,
          chart_core::chartTickValues(canvas.minY, canvas.maxY, interval, false, false))
         widest = std::max(widest, measure(left.labelBuilder(y, {}).text));
     left.reservedSize = std::max(left.reservedSize, std::ceil(widest) + 6);
-    const double widestX = widestXLabel(data, format, measure);
     const double lineHeight = 14;
     if (!slanted) {
         canvas.titles.bottom.reservedSize =
@@ -211,7 +207,11 @@ chart_core::ChartCanvasData simpleGraphCanvasData(const SimpleGraphData &data,
         canvas.lineSeries.push_back(std::move(line));
     }
     const int stride = simpleGraphLabelStride(scale.valueCount, chartWidth);
-    const bool slanted = slantedXLabels(data, type, format, look.measureText, chartWidth, stride);
+    // Every x label is measured once here, for the slant and the room below the plot.
+    const std::optional<double> widestX =
+        look.measureText ? std::optional(widestXLabel(data, format, look.measureText))
+                         : std::nullopt;
+    const bool slanted = slantedXLabels(data, type, widestX, chartWidth, stride);
     canvas.titles.left = {.shown = true,
                           .reservedSize = simpleGraphLeftReserved,
                           .includeMin = false,
@@ -226,7 +226,8 @@ chart_core::ChartCanvasData simpleGraphCanvasData(const SimpleGraphData &data,
                             .labelBuilder = bottomLabels(data, type, stride, format, slanted)};
     // The outermost dots and their hover rings stay inside the widget.
     canvas.padding = QMarginsF(0, 8, 12, 0);
-    fitAxesToLabels(canvas, data, format, look.measureText, slanted);
+    if (widestX)
+        fitAxesToLabels(canvas, look.measureText, *widestX, slanted);
     canvas.gridStyle = {
         .color = widget_spec::ArgbColor{(look.gridColor.argb & 0x00FFFFFFU) | (0x33U << 24)},
         .width = 2.0};

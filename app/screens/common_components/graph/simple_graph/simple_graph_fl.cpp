@@ -113,7 +113,12 @@ void SimpleGraphFl::relayout(bool animate)
     m_canvas->setGeometry(area);
     m_trackball->setGeometry(area);
     m_trackball->raise();
-    const QFontMetricsF metrics(charts::ChartCanvas::labelFont());
+    const QFont font = charts::ChartCanvas::labelFont();
+    if (font != m_labelWidthsFont) {
+        m_labelWidths.clear();
+        m_labelWidthsFont = font;
+    }
+    const QFontMetricsF metrics(font);
     auto data = simpleGraphCanvasData(
         m_inputs.data,
         m_inputs.graphType,
@@ -121,8 +126,11 @@ void SimpleGraphFl::relayout(bool animate)
         m_inputs.xLabelFormatter,
         area.width(),
         {.gridColor = argbOf(kit::ThemeService::current().app.scheme.outlineVariant),
-         .measureText = [&metrics](const QString &text) {
-             return metrics.horizontalAdvance(text);
+         .measureText = [this, &metrics](const QString &text) {
+             auto known = m_labelWidths.constFind(text);
+             if (known == m_labelWidths.constEnd())
+                 known = m_labelWidths.insert(text, metrics.horizontalAdvance(text));
+             return *known;
          }});
     if (animate)
         m_canvas->setData(std::move(data));

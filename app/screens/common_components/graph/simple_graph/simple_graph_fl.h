@@ -3,6 +3,8 @@
 #include "screens/common_components/graph/simple_graph/simple_graph_chart.h"
 #include "ui_kit/charts/charts_fwd.h"
 
+#include <QFont>
+#include <QHash>
 #include <QWidget>
 
 class QLabel;
@@ -45,6 +47,10 @@ private:
 
     SimpleGraphInputs m_inputs;
     std::optional<SimpleGraphScale> m_scale;
+    /// The axis labels' widths by text: each resize lays the chart out again over the same
+    /// labels, and a label's measure is its shaping.
+    QHash<QString, double> m_labelWidths;
+    QFont m_labelWidthsFont;
     chart_core::ChartHoverController *m_hover;
     QWidget *m_chartArea = nullptr;
     charts::ChartCanvas *m_canvas = nullptr;
