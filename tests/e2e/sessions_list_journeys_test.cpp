@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -179,16 +180,47 @@ protected:
         return page;
     }
 
-    /// The table of the page once it shows `rows` rows; null when it does not.
-    static QTableView *tableWithRows(explorer::SessionExplorerPage *page, int rows)
+    /// The page's table once it shows, the page has read its rows and `holds` the table; null
+    /// when it does not.
+    static QTableView *tableWhen(explorer::SessionExplorerPage *page,
+                                 const std::function<bool(QTableView *)> &holds)
     {
         QTableView *table = nullptr;
         const bool shown = waitUntil([&] {
             table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
-            return table && table->isVisible() && table->model()
-                   && table->model()->rowCount() == rows && !page->controller().isLoading();
+            return table && table->isVisible() && table->model() && !page->controller().isLoading()
+                   && holds(table);
         });
         return shown ? table : nullptr;
+    }
+
+    /// The table of the page once it shows `rows` rows; null when it does not.
+    static QTableView *tableWithRows(explorer::SessionExplorerPage *page, int rows)
+    {
+        return tableWhen(page,
+                         [rows](QTableView *table) { return table->model()->rowCount() == rows; });
+    }
+
+    /// Whether each row's date is that of the stored session the controller lists in its
+    /// place, and the store holds no other session.
+    static bool listsInTheControllersOrder(explorer::SessionExplorerPage *page,
+                                           QTableView *table,
+                                           const std::map<QString, StoredSession> &stored)
+    {
+        const auto &rows = page->controller().sessions();
+        const int dateColumn = columnTitled(table, QStringLiteral("Date"));
+        if (rows.size() != stored.size() || dateColumn < 0
+            || static_cast<std::size_t>(table->model()->rowCount()) != rows.size())
+            return false;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const auto id = explorer::screenRowSessionId(rows[row]);
+            const auto found = id ? stored.find(*id) : stored.end();
+            const QString date =
+                table->model()->index(static_cast<int>(row), dateColumn).data().toString();
+            if (found == stored.end() || !date.contains(QString::number(found->second.year)))
+                return false;
+        }
+        return true;
     }
 
     /// The table of the page once it lists the stored sessions in the controller's order; null
@@ -197,29 +229,9 @@ protected:
     static QTableView *tableListing(explorer::SessionExplorerPage *page,
                                     const std::map<QString, StoredSession> &stored)
     {
-        QTableView *table = nullptr;
-        const bool shown = waitUntil([&] {
-            table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
-            const auto &rows = page->controller().sessions();
-            if (!table || !table->isVisible() || !table->model() || page->controller().isLoading()
-                || rows.size() != stored.size()
-                || static_cast<std::size_t>(table->model()->rowCount()) != rows.size())
-                return false;
-            const int dateColumn = columnTitled(table, QStringLiteral("Date"));
-            for (std::size_t row = 0; row < rows.size(); ++row) {
-                const auto id = explorer::screenRowSessionId(rows[row]);
-                const auto found = id ? stored.find(*id) : stored.end();
-                if (found == stored.end() || dateColumn < 0
-                    || !table->model()
-                            ->index(static_cast<int>(row), dateColumn)
-                            .data()
-                            .toString()
-                            .contains(QString::number(found->second.year)))
-                    return false;
-            }
-            return true;
+        return tableWhen(page, [&](QTableView *table) {
+            return listsInTheControllersOrder(page, table, stored);
         });
-        return shown ? table : nullptr;
     }
 
     /// On a new home, the recorded file moved to the day and imported, then the Sessions page

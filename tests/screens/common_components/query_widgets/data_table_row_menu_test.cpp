@@ -101,12 +101,8 @@ protected:
         m_tags->assigned = {assigned};
     }
 
-    std::vector<TavroloMenuItem> menu(Row row,
-                                      DomainType domain,
-                                      bool narrow,
-                                      bool withDelete = false,
-                                      bool ownDetails = true,
-                                      QWidget *context = nullptr)
+    std::vector<TavroloMenuItem>
+    menu(Row row, DomainType domain, bool narrow, bool withDelete = false, bool ownDetails = true)
     {
         DataTableRowMenuHooks hooks{.showError =
                                         [this](QWidget *at, const QString &message) {
@@ -126,7 +122,7 @@ protected:
         if (withDelete)
             onDelete = [this](const Row &) { deleted++; };
         return testing::awaitTask(getDataTableMenuItems(
-            context ? context : &m_context,
+            m_menuOn,
             std::move(row),
             domain,
             [this](const Row &) { changed++; },
@@ -171,6 +167,8 @@ protected:
     }
 
     QWidget m_context;
+    /// The widget the menus are opened on.
+    QWidget *m_menuOn = &m_context;
     runtime::ServiceRegistry m_registry;
     std::shared_ptr<FakeSessionTags> m_tags = std::make_shared<FakeSessionTags>();
     QStringList errors, opened, dialogs;
@@ -398,7 +396,8 @@ TEST_F(DataTableRowMenuTest, EntriesPickedAfterTheTableWentOpenOnItsWindow)
     withDialogs();
     QWidget window;
     auto *table = new QWidget(&window);
-    const auto items = menu(datedTrainingRow, DomainType::Training, false, false, true, table);
+    m_menuOn = table;
+    const auto items = menu(datedTrainingRow, DomainType::Training, false);
     delete table;
 
     const TavroloMenuItem *add = find(items, QStringLiteral("Add tag"));
