@@ -627,8 +627,14 @@ void MetricsPage::syncGraphs()
                 m_registry.remove<graph::GraphWithControlButtonsController>(graph.id);
                 m_registry.put(entry.state, graph.id);
             }
+            // A list's card is built in the list: under the application's style sheet a card
+            // built apart and then moved in is polished again, widget by widget.
             entry.card = new graph::DataGraphWithControlButtons(
-                entry.state, inputsFor(graph.id), callbacksFor(graph.id), m_registry);
+                entry.state,
+                inputsFor(graph.id),
+                callbacksFor(graph.id),
+                m_registry,
+                m_listLayout ? m_listLayout->parentWidget() : nullptr);
             entry.card->setObjectName(QStringLiteral("metrics-graph"));
             if (m_builtGrid) {
                 entry.frame = new GridCell(new kit::TavroloCard(entry.card, {.padding = 12}));

@@ -22,8 +22,8 @@ GraphVariableListInputs cardListInputs(const GraphCardInputs &inputs)
             .globalFilters = inputs.pageFilters};
 }
 
-GraphVariableList *makeCardVariableList(GraphCardActions &actions,
-                                        runtime::ServiceRegistry &registry)
+GraphVariableList *
+makeCardVariableList(GraphCardActions &actions, runtime::ServiceRegistry &registry, QWidget *holder)
 {
     GraphCardActions *a = &actions;
     return new GraphVariableList(
@@ -33,7 +33,8 @@ GraphVariableList *makeCardVariableList(GraphCardActions &actions,
          .onMoveDown = [a](const TavroloVariable &series) { a->moveSeries(series.key, 1); },
          .onCopyVariable = [a](const TavroloVariable &series) { a->copySeries(series.key); },
          .onClearVariableTimeRange = [a](const QString &key) { a->clearVariableTimeRange(key); }},
-        registry);
+        registry,
+        holder);
 }
 
 void fadeInCardContent(QWidget *content)
@@ -64,6 +65,7 @@ CardVariableListSlot::CardVariableListSlot(GraphWithControlButtonsController &co
     , m_actions(actions)
     , m_registry(registry)
     , m_holder(new QWidget)
+    , m_firstList(registry.tryFind<runtime::TurnQueue>(), [this] { build(false); })
 {
     auto *layout = new QVBoxLayout(m_holder);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +79,16 @@ GraphVariableList *CardVariableListSlot::list() const
 void CardVariableListSlot::sync(bool animate)
 {
     const bool expanded = m_controller.isVariableListExpanded.value();
+    if (!m_content && expanded && !animate) {
+        m_firstList.start();
+        return;
+    }
+    build(animate);
+}
+
+void CardVariableListSlot::build(bool animate)
+{
+    const bool expanded = m_controller.isVariableListExpanded.value();
     if (GraphVariableList *shown = list(); expanded && m_shown && shown) {
         shown->setInputs(cardListInputs(m_actions.inputs()));
         return;
@@ -85,7 +97,9 @@ void CardVariableListSlot::sync(bool animate)
         return;
     m_shown = expanded;
     if (expanded) {
-        setContent(makeCardVariableList(m_actions, m_registry), animate);
+        // Built in its holder: under the application's style sheet, a list built apart and then
+        // moved in would have every widget it polished meanwhile polished again.
+        setContent(makeCardVariableList(m_actions, m_registry, m_holder), animate);
         return;
     }
     auto *gap = new QWidget;
