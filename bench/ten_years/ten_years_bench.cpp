@@ -346,6 +346,45 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
     return true;
 }
 
+/// Counts the paint events of a widget and of the widgets in it.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *root)
+        : m_root(root)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    [[nodiscard]] int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && (widget == m_root || m_root->isAncestorOf(widget)))
+                ++m_paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_root;
+    int m_paints = 0;
+};
+
+/// One scroll step as a user's frame shows it: the loop runs until the scrolled viewport painted
+/// (at most a second), then once more for what the step left for its next pass. A paint forced
+/// right after the scroll would come before an item view's delayed layout of the rows in view,
+/// and that layout paints the viewport a second time.
+void passUntilPainted(const PaintCounter &counter)
+{
+    const int before = counter.paints();
+    waitUntil([&] { return counter.paints() > before; }, std::chrono::seconds(1));
+    loopPass();
+}
+
 template<typename T>
 T await(QCoro::Task<T> task)
 {
@@ -727,12 +766,13 @@ void openSessionPage(Run &run, const QString &label, const QString &sessionId)
     // A rebuild the page's late reads ask for (settings, matched route) lays the column out
     // again: the scroll starts over the laid-out page.
     waitUntil([bar] { return bar->maximum() > 0; }, std::chrono::seconds(5));
+    // The page's sections paint over the viewport: their paints count.
+    const PaintCounter painted(area->viewport());
     const qint64 scrollStart = run.now();
     int steps = 0;
     while (bar->value() < bar->maximum()) {
         bar->setValue(bar->value() + 120);
-        area->viewport()->repaint();
-        loopPass();
+        passUntilPainted(painted);
         ++steps;
     }
     run.record(QStringLiteral("scroll ") + label + QStringLiteral(" to its end"),
@@ -831,12 +871,12 @@ void openSessionsList(Run &run)
                        widened))
         return;
     QScrollBar *bar = table->verticalScrollBar();
+    const PaintCounter painted(table->viewport());
     const qint64 scrollStart = run.now();
     int steps = 0;
     while (bar->value() < bar->maximum()) {
         bar->setValue(bar->value() + bar->pageStep());
-        table->viewport()->repaint();
-        loopPass();
+        passUntilPainted(painted);
         ++steps;
     }
     run.record(QStringLiteral("scroll the ten-year list to its end"),

@@ -170,10 +170,12 @@ void TavroloDataTable::installCheckboxes()
         m_view->setIndexWidget(index, nullptr);
         return true;
     });
+    bool installed = false;
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_model->index(row, 0);
         if (m_view->indexWidget(index))
             continue;
+        installed = true;
         const auto id = m_model->rowId(row);
         const bool selected = id && m_model->inputs().selectedRowIds.contains(*id);
         auto toggle = m_model->inputs().onToggleRowSelection;
@@ -190,6 +192,10 @@ void TavroloDataTable::installCheckboxes()
         m_view->setIndexWidget(index, box);
         m_checkboxRows.emplace_back(index);
     }
+    // An index widget asks the view for a layout on a later pass, which paints the whole
+    // viewport again: laid out now, a scroll step's rows and checkboxes share one paint.
+    if (installed)
+        m_view->doItemsLayout();
 }
 
 void TavroloDataTable::resizeEvent(QResizeEvent *event)

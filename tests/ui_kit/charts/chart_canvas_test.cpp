@@ -1,6 +1,7 @@
 #include "ui_kit/charts/chart_canvas.h"
 
 #include "runtime/service_registry.h"
+#include "support/paint_counter.h"
 #include "support/screenshots.h"
 #include "ui_kit/chart_core/chart_data_utils.h"
 #include "ui_kit/kit/theme_service.h"
@@ -225,21 +226,7 @@ TEST_P(ChartCanvasTest, PointerEventsReportTheSpotsNearTheirX)
     EXPECT_EQ(seen, expected);
 }
 
-/// Counts the paint events of one widget.
-class PaintCounter final : public QObject
-{
-public:
-    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject * /*watched*/, QEvent *event) override
-    {
-        count += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
+using tavrolo::testing::PaintCounter;
 
 // Every step of a transition draws the whole chart: a state the drawn one cannot move to (a
 // first fill, another count of spots) is drawn once, one of the same shape moves over steps.

@@ -1,5 +1,6 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
+#include "support/paint_counter.h"
 #include "support/pointer_moves.h"
 #include "support/themed_test.h"
 #include "ui_kit/content_widgets/tavrolo_data_table.h"
@@ -256,6 +257,29 @@ TEST_F(ContentWidgetsViewTest, ALongListHoldsCheckboxesOnlyNearItsView)
     ASSERT_NE(checkboxAt(rowCount - 3), nullptr);
     emit view->clicked(view->model()->index(rowCount - 3, 1));
     EXPECT_EQ(toggled, QStringList{QString::number(rowCount - 3)});
+}
+
+TEST_F(ContentWidgetsViewTest, APageStepOverALongListPaintsTheRowsOnce)
+{
+    // Each page brings new rows with their checkboxes; they share the scroll's paint instead of
+    // the view laying them out, and painting every row again, on a later pass.
+    TavroloDataTableInputs inputs = tableInputs();
+    inputs.rows->clear();
+    for (int i = 0; i < 2'000; ++i)
+        inputs.rows->push_back(Row{{QStringLiteral("training.id"), QString::number(i)}});
+    inputs.selectionMode = true;
+    auto *table = new TavroloDataTable(inputs);
+    const auto window = windowWith(table, 900);
+    runFor(1500); // past the rows' entrance
+    QTableView *view = table->view();
+    const tavrolo::testing::PaintCounter paints(*view->viewport());
+    constexpr int steps = 4;
+    for (int step = 0; step < steps; ++step) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value()
+                                            + view->verticalScrollBar()->pageStep());
+        runFor(50);
+    }
+    EXPECT_EQ(paints.count, steps);
 }
 
 // A screen may rebuild its table from a row's callback (a pick redraws the list): the running
