@@ -196,8 +196,10 @@ void SessionLapsTable::rebuild()
     body->addLayout(controls);
 
     const std::vector<LapRow> &rows = m_data->rows;
+    // Built in the body it stays in: its header fitting below polishes it, and a polished table
+    // moved in would be polished again, part by part, under the application's style sheet.
     auto *table =
-        new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(m_visible.size()));
+        new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(m_visible.size()), m_body);
     table->setObjectName(QStringLiteral("laps_table"));
     table->verticalHeader()->hide();
     table->setSelectionMode(QAbstractItemView::NoSelection);
