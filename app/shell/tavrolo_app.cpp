@@ -91,6 +91,12 @@ TavroloApp::TavroloApp(std::optional<QString> windowId,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     replaceContent(new LoadingPlaceholder(this));
+    // While the stores open, in a pass of its own (a timer, not a posted call): the first
+    // screen's show would otherwise open every font it uses in its one pass.
+    QTimer::singleShot(1, this, [] {
+        if (const auto theme = kit::ThemeService::registered())
+            theme->warmTextFonts();
+    });
     // Once the event loop runs, so that the placeholder is the first frame.
     QTimer::singleShot(
         0,

@@ -7,6 +7,7 @@
 #include "ui_kit/kit/theme_style.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 
 namespace tavrolo::kit {
 
@@ -56,6 +57,24 @@ void ThemeService::applyToApplication() const
     QApplication::setFont(m_tokens.app.text.bodyMedium.font());
     QApplication::setPalette(m_palette);
     application->setStyleSheet(m_styleSheet);
+}
+
+void ThemeService::warmTextFonts() const
+{
+    const AppTextTheme &text = m_tokens.app.text;
+    for (const TextStyle *style : {&text.titleLarge,
+                                   &text.titleMedium,
+                                   &text.titleSmall,
+                                   &text.bodyMedium,
+                                   &text.bodySmall,
+                                   &text.labelLarge,
+                                   &text.labelMedium,
+                                   &text.labelSmall}) {
+        QFont font = style->font();
+        (void)QFontMetricsF(font).horizontalAdvance(QStringLiteral("0Aa"));
+        font.setWeight(QFont::DemiBold);
+        (void)QFontMetricsF(font).horizontalAdvance(QStringLiteral("0Aa"));
+    }
 }
 
 QColor ThemeService::getGreen() const

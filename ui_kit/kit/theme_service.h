@@ -38,6 +38,10 @@ public:
 
     [[nodiscard]] const QString &styleSheet() const { return m_styleSheet; }
 
+    /// Opens the fonts of the theme's text styles on the calling thread: the first use of a
+    /// font (its match and its face) then costs nothing in a frame.
+    void warmTextFonts() const;
+
     [[nodiscard]] QColor getGreen() const;
     [[nodiscard]] QColor getRed() const;
     [[nodiscard]] QColor getIosGroupedBackgroundColor() const;
