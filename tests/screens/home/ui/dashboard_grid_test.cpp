@@ -4,6 +4,7 @@
 #include "screens/home/ui/home_dashboard_card.h"
 #include "screens/home/ui/home_dashboard_scope.h"
 #include "screens/home/ui/scroll_handoff_to_primary.h"
+#include "support/paint_counter.h"
 #include "support/texts_of.h"
 #include "support/wait_for.h"
 #include "tests/features/home/home_controller_fixture.h"
@@ -345,22 +346,7 @@ TEST_F(DashboardGridTest, TheEditGridShowsItsSlotLines)
                      .isEmpty());
 }
 
-/// Counts the paints a widget is sent.
-class PaintCount final : public QObject
-{
-public:
-    explicit PaintCount(QWidget *watched) { watched->installEventFilter(this); }
-
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject * /*watched*/, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+using tavrolo::testing::PaintCounter;
 
 // A canvas that grows with a dashboard's rows, or is given its rules again out of edit mode,
 // paints no card in view again: each turn of building a dashboard lays the canvas out.
@@ -375,18 +361,18 @@ TEST(DashboardGridCanvas, GrowingOutOfEditModeRepaintsNoCardInView)
     // Painted when the window is, beside the canvas: its paint shows that a pass has run.
     auto *beside = new QWidget(&window);
     beside->setGeometry(0, 300, 400, 50);
-    PaintCount cardPaints(card);
-    PaintCount besidePaints(beside);
+    PaintCounter cardPaints(*card);
+    PaintCounter besidePaints(*beside);
     window.show();
-    EXPECT_TRUE(tavrolo::testing::waitFor([&] { return cardPaints.paints > 0; }));
+    EXPECT_TRUE(tavrolo::testing::waitFor([&] { return cardPaints.count > 0; }));
 
     const auto passes = [&](const std::function<void()> &change) {
-        cardPaints.paints = 0;
-        besidePaints.paints = 0;
+        cardPaints.count = 0;
+        besidePaints.count = 0;
         change();
         beside->update();
-        EXPECT_TRUE(tavrolo::testing::waitFor([&] { return besidePaints.paints > 0; }));
-        return cardPaints.paints;
+        EXPECT_TRUE(tavrolo::testing::waitFor([&] { return besidePaints.count > 0; }));
+        return cardPaints.count;
     };
     const GridGeometry geometry{.width = 400, .columns = 4, .slotHeight = 100};
     EXPECT_EQ(passes([&] { canvas->resize(400, 290); }), 0);
