@@ -3,6 +3,7 @@
 #include "ui_kit/kit/flow_positions.h"
 
 #include <QChildEvent>
+#include <QEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,14 @@ void WrapRow::childEvent(QChildEvent *event)
         });
     }
     QWidget::childEvent(event);
+}
+
+bool WrapRow::event(QEvent *event)
+{
+    // A child's size changed (its polish, a new text): the lines and the height they take follow.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
 }
 
 void WrapRow::resizeEvent(QResizeEvent * /*event*/)

@@ -29,6 +29,7 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     /// A child deleted or moved elsewhere leaves the lines.
     void childEvent(QChildEvent *event) override;

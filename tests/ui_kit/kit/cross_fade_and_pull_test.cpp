@@ -189,6 +189,46 @@ TEST_F(CrossFadeAndPullTest, AnInsertedWrapRowChildTakesItsPlaceOnce)
     EXPECT_EQ(row.sizeHint().width(), 3 * 58);
 }
 
+TEST_F(CrossFadeAndPullTest, AShownWrapRowFollowsAChildThatGrows)
+{
+    // A child polished or given a longer text after the row was laid out: the row wraps again
+    // and its column gives it the height of its new lines, not the one it had.
+    struct Box final : QWidget
+    {
+        QSize hint{50, 20};
+
+        [[nodiscard]] QSize sizeHint() const override { return hint; }
+    };
+
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *row = new WrapRow(8, 4);
+    column->addWidget(row);
+    column->addStretch(1);
+    std::vector<Box *> children;
+    for (int i = 0; i < 3; ++i) {
+        children.push_back(new Box);
+        row->addWidget(children.back());
+    }
+    window.resize(200, 200);
+    window.show();
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(row->height(), 20);
+
+    children[2]->hint = {150, 20};
+    children[2]->updateGeometry();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(children[2]->geometry(), QRect(0, 24, 150, 20));
+    EXPECT_EQ(row->height(), 44);
+
+    children[2]->hint = {50, 20};
+    children[2]->updateGeometry();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(children[2]->x(), 116);
+    EXPECT_EQ(row->height(), 20);
+}
+
 TEST_F(CrossFadeAndPullTest, ASizeRevealFadesThroughAnEffectOnlyUntilItIsFullyShown)
 {
     auto *content = new QWidget;

@@ -149,13 +149,20 @@ protected:
 
     DataGraphWithControlButtons &build(GraphConfiguration config)
     {
+        DataGraphWithControlButtons &card = buildUnsettled(std::move(config));
+        tavrolo::testing::settleEvents();
+        return card;
+    }
+
+    /// The card as its constructor leaves it, before any later turn of the event loop.
+    DataGraphWithControlButtons &buildUnsettled(GraphConfiguration config)
+    {
         m_owner.config = std::move(config);
         m_controller = std::make_shared<GraphWithControlButtonsController>(m_owner.config.filters,
                                                                            m_preferences);
         m_owner.card = new DataGraphWithControlButtons(
             m_controller, m_owner.inputs(), m_owner.callbacks(), m_registry);
         m_window->layout()->addWidget(m_owner.card);
-        tavrolo::testing::settleEvents();
         return *m_owner.card;
     }
 
@@ -392,6 +399,22 @@ TEST_F(InteractiveCardTest, EmptyStateWithoutQueriedSeries)
     m_owner.rebuild();
     EXPECT_TRUE(card.chart()->isVisible());
     EXPECT_FALSE(card.emptyState()->isVisible());
+}
+
+TEST_F(InteractiveCardTest, TheListBuiltAfterTheCardFollowsAToggleMadeBeforeIt)
+{
+    // The first list is built a turn after the card; a toggle in between decides what stands.
+    DataGraphWithControlButtons &card = buildUnsettled(graphOf({cardSeries("a"), cardSeries("b")}));
+    EXPECT_EQ(card.variableList(), nullptr) << "built with the card";
+    card.control<QAbstractButton>("graphCardListToggle")->click();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(card.variableList(), nullptr) << "the collapsed card built its list anyway";
+
+    card.control<QAbstractButton>("graphCardListToggle")->click();
+    tavrolo::testing::settleEvents();
+    ASSERT_NE(card.variableList(), nullptr);
+    EXPECT_EQ(card.variableList()->rows().size(), 2U);
+    EXPECT_EQ(card.findChildren<GraphVariableList *>().size(), 1) << "built twice";
 }
 
 TEST_F(InteractiveCardTest, NewPointsReachTheChartAndListWhileTheControlsStand)

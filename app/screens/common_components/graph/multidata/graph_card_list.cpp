@@ -65,6 +65,7 @@ CardVariableListSlot::CardVariableListSlot(GraphWithControlButtonsController &co
     , m_actions(actions)
     , m_registry(registry)
     , m_holder(new QWidget)
+    , m_firstList(registry.tryFind<runtime::TurnQueue>(), [this] { build(false); })
 {
     auto *layout = new QVBoxLayout(m_holder);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +77,16 @@ GraphVariableList *CardVariableListSlot::list() const
 }
 
 void CardVariableListSlot::sync(bool animate)
+{
+    const bool expanded = m_controller.isVariableListExpanded.value();
+    if (!m_content && expanded && !animate) {
+        m_firstList.start();
+        return;
+    }
+    build(animate);
+}
+
+void CardVariableListSlot::build(bool animate)
 {
     const bool expanded = m_controller.isVariableListExpanded.value();
     if (GraphVariableList *shown = list(); expanded && m_shown && shown) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/runtime_fwd.h"
+#include "runtime/turn_queue.h"
 #include "screens/common_components/graph/multidata/graph_card_actions.h"
 
 #include <QPointer>
@@ -35,10 +36,12 @@ public:
     [[nodiscard]] bool hasContent() const { return !m_content.isNull(); }
 
     /// An expanded list takes the card's inputs in place; a change of state puts the list or
-    /// the gap where the other one stood, faded in over 300 ms when animated.
+    /// the gap where the other one stood, faded in over 300 ms when animated. The first list is
+    /// built on a later turn of the event loop than the card.
     void sync(bool animate);
 
 private:
+    void build(bool animate);
     void setContent(QWidget *content, bool animate);
 
     GraphWithControlButtonsController &m_controller;
@@ -47,6 +50,9 @@ private:
     QWidget *m_holder;
     QPointer<QWidget> m_content;
     bool m_shown = false;
+    // A series row is some dozens of widgets: built with the card, a card of several series
+    // held the window past a frame.
+    runtime::QueuedCall m_firstList;
 };
 
 } // namespace tavrolo::graph
