@@ -91,12 +91,14 @@ TavroloApp::TavroloApp(std::optional<QString> windowId,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     replaceContent(new LoadingPlaceholder(this));
-    // While the stores open, in a pass of its own (a timer, not a posted call): the first
-    // screen's show would otherwise open every font it uses in its one pass.
+    // While the stores open, in passes of their own (timers, not posted calls): the first
+    // screen's show would otherwise open every font it uses, and its paint rasterise every
+    // glyph, in its one pass.
     QTimer::singleShot(1, this, [] {
         if (const auto theme = kit::ThemeService::registered())
             theme->warmTextFonts();
     });
+    warmGlyphsFrom(0);
     // Once the event loop runs, so that the placeholder is the first frame.
     QTimer::singleShot(
         0,
@@ -105,6 +107,15 @@ TavroloApp::TavroloApp(std::optional<QString> windowId,
             runtime::fireAndForget(runStartup(QPointer<TavroloApp>(this), initializer),
                                    QStringLiteral("App initialization"));
         });
+}
+
+void TavroloApp::warmGlyphsFrom(std::size_t font)
+{
+    QTimer::singleShot(2, this, [this, font] {
+        if (const auto theme = kit::ThemeService::registered();
+            theme && theme->warmTextGlyphs(font))
+            warmGlyphsFrom(font + 1);
+    });
 }
 
 QCoro::Task<void> TavroloApp::runStartup(QPointer<TavroloApp> self,

@@ -47,6 +47,8 @@ signals:
     void started();
 
 private:
+    /// The theme's glyphs rasterised from the given font on, a timer pass each.
+    void warmGlyphsFrom(std::size_t font);
     static QCoro::Task<void> runStartup(QPointer<TavroloApp> self,
                                         std::shared_ptr<AppInitializer> initializer);
     void replaceContent(QWidget *content);

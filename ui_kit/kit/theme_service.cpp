@@ -8,6 +8,10 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <vector>
 
 namespace tavrolo::kit {
 
@@ -59,9 +63,11 @@ void ThemeService::applyToApplication() const
     application->setStyleSheet(m_styleSheet);
 }
 
-void ThemeService::warmTextFonts() const
+namespace {
+/// The fonts the window's text is set in: each text style, regular and semi-bold.
+std::vector<QFont> textFonts(const AppTextTheme &text)
 {
-    const AppTextTheme &text = m_tokens.app.text;
+    std::vector<QFont> fonts;
     for (const TextStyle *style : {&text.titleLarge,
                                    &text.titleMedium,
                                    &text.titleSmall,
@@ -71,10 +77,34 @@ void ThemeService::warmTextFonts() const
                                    &text.labelMedium,
                                    &text.labelSmall}) {
         QFont font = style->font();
-        (void)QFontMetricsF(font).horizontalAdvance(QStringLiteral("0Aa"));
+        fonts.push_back(font);
         font.setWeight(QFont::DemiBold);
-        (void)QFontMetricsF(font).horizontalAdvance(QStringLiteral("0Aa"));
+        fonts.push_back(font);
     }
+    return fonts;
+}
+} // namespace
+
+void ThemeService::warmTextFonts() const
+{
+    for (const QFont &font : textFonts(m_tokens.app.text))
+        (void)QFontMetricsF(font).horizontalAdvance(QStringLiteral("0Aa"));
+}
+
+bool ThemeService::warmTextGlyphs(std::size_t font) const
+{
+    const std::vector<QFont> fonts = textFonts(m_tokens.app.text);
+    if (font >= fonts.size())
+        return false;
+    QString printable;
+    for (char16_t c = u' ' + 1; c < 0x7f; ++c)
+        printable += QChar(c);
+    // The window's backing store is of this format, and so the glyph cache it paints from.
+    QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    painter.setFont(fonts[font]);
+    painter.drawText(QPointF(0, 4), printable);
+    return true;
 }
 
 QColor ThemeService::getGreen() const

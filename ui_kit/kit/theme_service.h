@@ -42,6 +42,11 @@ public:
     /// font (its match and its face) then costs nothing in a frame.
     void warmTextFonts() const;
 
+    /// Draws the printable Latin letters of the index-th of those fonts once, off screen: the
+    /// first frame then takes their glyphs from the cache instead of rasterising each one. One
+    /// font at a time, a millisecond or two each; false once the index is past the last font.
+    bool warmTextGlyphs(std::size_t font) const;
+
     [[nodiscard]] QColor getGreen() const;
     [[nodiscard]] QColor getRed() const;
     [[nodiscard]] QColor getIosGroupedBackgroundColor() const;

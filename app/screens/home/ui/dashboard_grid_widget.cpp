@@ -150,7 +150,7 @@ DashboardGridWidget::DashboardGridWidget(DashboardGridInputs inputs, QWidget *pa
     // each slice, and each tile's rows, then runs in a pass of the loop of its own with its
     // paint, where zero timers of their own all ran in one pass, one frame, together.
     , m_buildTurn(runtime::ServiceRegistry::instance().tryFind<runtime::TurnQueue>(),
-                  [this] { placeTiles(false); })
+                  [this] { placeTiles(false, true); })
     , m_retireTurn(runtime::ServiceRegistry::instance().tryFind<runtime::TurnQueue>(),
                    [this] { destroyRetired(); })
 {
@@ -284,7 +284,7 @@ void DashboardGridWidget::layoutItems(bool animate)
     placeTiles(animate);
 }
 
-void DashboardGridWidget::placeTiles(bool animate)
+void DashboardGridWidget::placeTiles(bool animate, bool inBuildTurn)
 {
     if (m_stack->currentWidget() != m_scroll)
         return;
@@ -309,7 +309,10 @@ void DashboardGridWidget::placeTiles(bool animate)
     QElapsedTimer building;
     building.start();
     // A turn whose building was cut short builds no more, however often it places the cards.
-    const bool turnSpent = m_buildTurn.isActive();
+    // Nor does the show that first lays the grid out (its view not visible yet): that pass also
+    // paints the whole window for the first time, and the cards follow in a turn of their own.
+    const bool turnSpent =
+        m_buildTurn.isActive() || (!inBuildTurn && !m_scroll->viewport()->isVisible());
     bool builtOne = false;
     bool deferred = false;
     for (const GridItem &item : order) {

@@ -84,7 +84,10 @@ private:
 
     void rebuild();
     void layoutItems(bool animate);
-    void placeTiles(bool animate);
+    /// Places the built cards and builds the missing ones near the view, within the turn's
+    /// budget. Outside a build turn, a grid not yet shown (its own show lays it out) builds
+    /// none: its first frame goes without cards, which follow a turn later.
+    void placeTiles(bool animate, bool inBuildTurn = false);
     void syncEditing();
     /// Hides the cards of the dashboard left and leaves their destruction for later turns.
     void retireTiles();
