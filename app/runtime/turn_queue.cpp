@@ -2,6 +2,8 @@
 
 #include "runtime/tasks.h"
 
+#include <QPointer>
+
 #include <utility>
 
 namespace tavrolo::runtime {
@@ -41,11 +43,15 @@ void TurnQueue::takeTurn()
     }
     const std::coroutine_handle<> next = m_waiting.front();
     m_waiting.pop_front();
-    // Started first: the waiter may close the queue or queue again.
-    if (!m_waiting.empty()) {
+    const QPointer<TurnQueue> self(this);
+    next.resume();
+    // Started again once the turn is over, even when the waiter queued again meanwhile: timers
+    // due together fire in the order they were started, and the next turn then comes after the
+    // ones that fell due during this turn (an animation's frame, a probe's tick) instead of
+    // before them, with the paint of this turn between.
+    if (self && !m_waiting.empty()) {
         m_turn.start();
     }
-    next.resume();
 }
 
 void TurnQueue::releaseAll()

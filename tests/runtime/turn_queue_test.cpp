@@ -1,6 +1,7 @@
 #include "runtime/turn_queue.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,29 @@ TEST(TurnQueueTest, WaitersGoOnOneATurnInTheirOrder)
         EXPECT_EQ(resumed, expected);
     }
     EXPECT_EQ(queue.waiting(), 0U);
+}
+
+// A timer that falls due during a turn (an animation's next frame) fires before the next turn,
+// not after it.
+TEST(TurnQueueTest, ATimerDueDuringATurnFiresBeforeTheNextTurn)
+{
+    TurnQueue queue;
+    std::vector<int> resumed;
+    QTimer frame;
+    frame.setSingleShot(true);
+    frame.setInterval(0);
+    QObject::connect(&frame, &QTimer::timeout, [&resumed] { resumed.push_back(0); });
+    const auto startFrameThenNote =
+        [](TurnQueue &turns, QTimer &timer, std::vector<int> &notes) -> QCoro::Task<void> {
+        co_await turns.nextTurn();
+        timer.start();
+        notes.push_back(1);
+    };
+    auto first = startFrameThenNote(queue, frame, resumed);
+    auto second = waitThenNote(queue, resumed, 2);
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(resumed, (std::vector<int>{1, 0, 2}));
 }
 
 // A closed queue (a soft restart) holds nobody back.
