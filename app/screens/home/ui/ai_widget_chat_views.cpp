@@ -166,7 +166,13 @@ GenerateWidgetChatView::GenerateWidgetChatView(runtime::ServiceRegistry &registr
     connect(&m_controller->attachments, &runtime::RxNotifier::changed, this, [this] {
         syncComposer();
     });
-    giveWayWithoutModel(this, m_sweep, registry);
+    // Clear of the docked composer's buttons over the field's right end.
+    giveWayWithoutModel(this,
+                        m_sweep,
+                        registry,
+                        style.trailingOverlayWidth
+                            ? static_cast<int>(std::lround(*style.trailingOverlayWidth))
+                            : 0);
 }
 
 void GenerateWidgetChatView::syncComposer()

@@ -4,6 +4,7 @@
 #include "common/ui_util.h"
 #include "features/home/home_ai_chat_views.h"
 #include "features/home/overlay_manager.h"
+#include "navigation/command_entry_points.h"
 #include "runtime/service_registry.h"
 #include "screens/agent_chat/ui/agent_attachment_chip.h"
 #include "screens/agent_chat/ui/agent_chat_input_widget.h"
@@ -15,6 +16,7 @@
 #include "screens/home/ui/home_ai_chat_views_registration.h"
 #include "support/event_turns.h"
 #include "support/fake_agent.h"
+#include "support/loopback_sign_in.h"
 #include "support/themed_test.h"
 #include "ui_kit/kit/overlay/overlay_host.h"
 
@@ -239,6 +241,31 @@ TEST_F(AiWidgetChatViewsTest, OnlyTheUndockedComposerOffersItsOwnAttachChip)
         chat->show();
         settleEvents();
         EXPECT_EQ(chat->composer()->findChild<QWidget *>("agent_chat_attach") != nullptr, !docked);
+        delete chat;
+    }
+}
+
+// While no model can answer, "Set up a model" stands in the composer's place clear of the
+// docked composer's buttons over the field's right end.
+TEST_F(AiWidgetChatViewsTest, WithoutAModelTheSetUpButtonStandsClearOfTheDockedButtons)
+{
+    const tavrolo::testing::WithoutSignInServer noServer;
+    registry.put(std::make_shared<navigation::CommandEntryPoint>(navigation::CommandEntryPoint{
+                     [](QWidget *, QStringList) -> QCoro::Task<void> { co_return; }}),
+                 QString::fromLatin1(navigation::entry_points::aiProviderSettings));
+    for (const int overlay : {0, 96}) {
+        SCOPED_TRACE(overlay);
+        GenerateWidgetChatStyle style;
+        if (overlay > 0)
+            style.trailingOverlayWidth = overlay;
+        auto *chat = new GenerateWidgetChatView(registry, {}, style, &window);
+        chat->setGeometry(20, 20, 600, 80);
+        chat->show();
+        settleEvents();
+        const auto *button = chat->findChild<QWidget *>(QStringLiteral("model_set_up_button"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisibleTo(chat));
+        EXPECT_LE(button->mapTo(chat, QPoint(button->width(), 0)).x(), chat->width() - overlay);
         delete chat;
     }
 }
