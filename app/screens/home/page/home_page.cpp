@@ -103,6 +103,7 @@ HomePage::HomePage(std::shared_ptr<HomePageController> controller,
     , m_composer(new AiComposerNotifier(this))
     , m_layout(new HomeDashboardLayoutNotifier(*m_controller, this))
     , m_root(new QVBoxLayout(this))
+    , m_firstDocked(registry.tryFind<runtime::TurnQueue>(), [this] { syncDocked(); })
 {
     setObjectName(QStringLiteral("home_page_scaffold"));
     m_root->setContentsMargins(0, 0, 0, 0);
@@ -401,7 +402,11 @@ void HomePage::syncDocked()
     if (!m_content || !m_builtMobile)
         return;
     const bool shown = showsDocked();
-    if (shown && !m_docked) {
+    if (shown && !m_docked && !m_firstDockedDeferred && !m_content->isVisible()) {
+        m_firstDockedDeferred = true;
+        m_firstDocked.start();
+    }
+    if (shown && !m_docked && !m_firstDocked.isActive()) {
         const QPointer<HomePage> self(this);
         m_docked = new DockedAiComposer(
             {.creator = [self](QWidget *parent) -> QWidget * {

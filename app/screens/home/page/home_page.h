@@ -3,6 +3,7 @@
 #include "features/home/ai_composer_notifier.h"
 #include "features/home/home_dashboard_actions.h"
 #include "runtime/service_registry.h"
+#include "runtime/turn_queue.h"
 #include "screens/home/dashboard_widget/widget_data_point_opener.h"
 #include "screens/home/page/home_page_rules.h"
 
@@ -162,6 +163,10 @@ private:
     DashboardArea m_area = DashboardArea::Spinner;
     std::optional<bool> m_builtMobile;
     bool m_rebuildPosted = false;
+    /// The docked composer of the page's first build, made a turn after the show that lays out
+    /// and paints the window for the first time: it is the heaviest part of that pass.
+    runtime::QueuedCall m_firstDocked;
+    bool m_firstDockedDeferred = false;
     bool m_collapsed = false;
     double m_bottomOverlayHeight = 0;
 };
