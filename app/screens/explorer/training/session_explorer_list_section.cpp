@@ -381,7 +381,12 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
     m_columnsSection = nullptr;
     m_columnsShown.clear();
     const QPointer guard(this);
+    // Built inside the card already in the window: a finished tree moved in is restyled whole.
     auto *inner = new QWidget;
+    m_sidebar = new kit::TavroloCard(inner, {}, m_sidebarHolder);
+    m_sidebar->setObjectName(QStringLiteral("explorer-sidebar"));
+    m_sidebar->setFixedWidth(m_sidebarCollapsed ? 48 : 300);
+    m_sidebarHolder->layout()->addWidget(m_sidebar);
     auto *layout = new QVBoxLayout(inner);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(0);
@@ -495,10 +500,6 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
         scroll->setWidget(sections);
         layout->addWidget(scroll, 1);
     }
-    m_sidebar = new kit::TavroloCard(inner, {});
-    m_sidebar->setObjectName(QStringLiteral("explorer-sidebar"));
-    m_sidebar->setFixedWidth(m_sidebarCollapsed ? 48 : 300);
-    m_sidebarHolder->layout()->addWidget(m_sidebar);
     // The room kept for it until its first build.
     m_sidebarHolder->setMinimumWidth(0);
     if (m_refreshButton && m_controller)
