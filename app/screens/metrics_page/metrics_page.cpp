@@ -607,7 +607,8 @@ void MetricsPage::syncGraphs()
         preferences = std::make_shared<platform::InMemoryPreferencesStore>();
     std::vector<QWidget *> order;
     // One new card a turn: a card is some hundred widgets to build and polish, and a view
-    // of several graphs built in one pass would hold the window past a frame.
+    // of several graphs built in one pass would hold the window past a frame. So with new
+    // points: a card takes ten years of them (its rows, its chart) in a turn of its own.
     bool built = false;
     bool more = false;
     for (const chart_core::GraphConfiguration &graph : graphs) {
@@ -642,7 +643,10 @@ void MetricsPage::syncGraphs()
                 entry.frame = entry.card.data();
             }
         } else if (!showsInputs(*entry.card, graph.id)) {
-            entry.card->setInputs(inputsFor(graph.id));
+            if (std::exchange(built, true))
+                more = true;
+            else
+                entry.card->setInputs(inputsFor(graph.id));
         }
         order.push_back(entry.frame);
     }
