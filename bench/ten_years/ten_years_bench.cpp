@@ -55,6 +55,7 @@
 #include <QLabel>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -261,11 +262,13 @@ public:
 
     [[nodiscard]] std::optional<qint64> firstFilled() const { return m_first; }
 
-    /// A card scrolled out of the dashboard's view gets no paint: it counts as filled once it
-    /// holds no spinner, at the time that is first seen.
+    /// A card scrolled out of the dashboard's view gets no paint, and one with only a strip in
+    /// view none where its content changes: it counts as filled once it holds no spinner, at
+    /// the time that is first seen.
     void noteUnpaintedCard(QWidget *card)
     {
-        if (!m_filled.contains(card) && card->visibleRegion().isEmpty() && !showsSpinner(card)) {
+        const bool wholeInView = QRegion(card->rect()).subtracted(card->visibleRegion()).isEmpty();
+        if (!m_filled.contains(card) && !wholeInView && !showsSpinner(card)) {
             m_filled.insert(card, m_clock.elapsed());
             ++m_unpainted;
         }
