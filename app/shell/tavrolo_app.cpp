@@ -93,12 +93,13 @@ TavroloApp::TavroloApp(std::optional<QString> windowId,
     replaceContent(new LoadingPlaceholder(this));
     // While the stores open, in passes of their own (timers, not posted calls): the first
     // screen's show would otherwise open every font it uses, and its paint rasterise every
-    // glyph, in its one pass.
-    QTimer::singleShot(1, this, [] {
-        if (const auto theme = kit::ThemeService::registered())
+    // glyph, in its one pass. The glyphs follow the fonts, a pass after them.
+    QTimer::singleShot(1, this, [this] {
+        if (const auto theme = kit::ThemeService::registered()) {
             theme->warmTextFonts();
+            warmGlyphsFrom(0);
+        }
     });
-    warmGlyphsFrom(0);
     // Once the event loop runs, so that the placeholder is the first frame.
     QTimer::singleShot(
         0,

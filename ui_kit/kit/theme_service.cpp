@@ -96,9 +96,12 @@ bool ThemeService::warmTextGlyphs(std::size_t font) const
     const std::vector<QFont> fonts = textFonts(m_tokens.app.text);
     if (font >= fonts.size())
         return false;
-    QString printable;
-    for (char16_t c = u' ' + 1; c < 0x7f; ++c)
-        printable += QChar(c);
+    static const QString printable = [] {
+        QString letters;
+        for (char16_t c = u' ' + 1; c < 0x7f; ++c)
+            letters += QChar(c);
+        return letters;
+    }();
     // The window's backing store is of this format, and so the glyph cache it paints from.
     QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);

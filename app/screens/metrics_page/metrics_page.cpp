@@ -609,12 +609,12 @@ void MetricsPage::syncGraphs()
     // One new card a turn: a card is some hundred widgets to build and polish, and a view
     // of several graphs built in one pass would hold the window past a frame. So with new
     // points: a card takes ten years of them (its rows, its chart) in a turn of its own.
-    bool built = false;
+    bool turnTaken = false;
     bool more = false;
     for (const chart_core::GraphConfiguration &graph : graphs) {
         const auto shown = m_cards.find(graph.id);
         if (shown == m_cards.end() || !shown->second.card) {
-            if (std::exchange(built, true)) {
+            if (std::exchange(turnTaken, true)) {
                 more = true;
                 continue;
             }
@@ -643,7 +643,7 @@ void MetricsPage::syncGraphs()
                 entry.frame = entry.card.data();
             }
         } else if (!showsInputs(*entry.card, graph.id)) {
-            if (std::exchange(built, true))
+            if (std::exchange(turnTaken, true))
                 more = true;
             else
                 entry.card->setInputs(inputsFor(graph.id));
