@@ -151,6 +151,8 @@ public:
 
     void reset()
     {
+        if (m_listStalls)
+            std::fprintf(stderr, "begin %.6f\n", monotonicSeconds());
         m_last = m_clock.nsecsElapsed();
         m_lastCpu = threadCpuNs();
         m_longest = 0;
@@ -176,12 +178,7 @@ public:
     {
         if (!m_listStalls)
             return;
-        timespec at{};
-        clock_gettime(CLOCK_MONOTONIC, &at);
-        std::fprintf(stderr,
-                     "phase %.6f %s\n",
-                     static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) / 1e9,
-                     qPrintable(name));
+        std::fprintf(stderr, "phase %.6f %s\n", monotonicSeconds(), qPrintable(name));
     }
 
 private:
@@ -202,11 +199,16 @@ private:
 
     // On the monotonic clock a profiler can be told to use (perf record -k CLOCK_MONOTONIC), so
     // that its samples inside a stall can be picked out.
-    static void listStall(qint64 lengthNs)
+    static double monotonicSeconds()
     {
         timespec at{};
         clock_gettime(CLOCK_MONOTONIC, &at);
-        const double end = static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) / 1e9;
+        return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) / 1e9;
+    }
+
+    static void listStall(qint64 lengthNs)
+    {
+        const double end = monotonicSeconds();
         std::fprintf(stderr,
                      "stall %.6f %.6f %.1f ms\n",
                      end - static_cast<double>(lengthNs) / 1e9,

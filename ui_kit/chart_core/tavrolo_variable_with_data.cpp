@@ -14,9 +14,10 @@ using widget_spec::Json;
 
 namespace {
 
-bool sameRows(const std::vector<Json> &a, const std::vector<Json> &b)
+bool sameRows(const ProcessedRows &a, const ProcessedRows &b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), widget_spec::jsonEquals);
+    return a.sharesRowsWith(b)
+           || std::equal(a.begin(), a.end(), b.begin(), b.end(), widget_spec::jsonEquals);
 }
 
 std::size_t rowsHash(std::size_t seed, const std::vector<Json> &rows)
@@ -80,7 +81,7 @@ Json TavroloVariableWithData::toMap() const
     Json map = Json::object();
     map["variable"] = variable.toMap();
     map["data"] = Json(rowsToJson(data));
-    map["seriesData"] = Json(seriesData);
+    map["seriesData"] = Json(seriesData.rows());
     map["statistics"] = statistics ? statistics->toMap() : Json(nullptr);
     if (childMetricStatistics) {
         Json children = Json::object();

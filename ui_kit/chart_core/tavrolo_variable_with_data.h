@@ -4,6 +4,7 @@
 #include "core/widget_spec/metric_statistics.h"
 #include "core/widget_spec/model_read_error.h"
 #include "core/widget_spec/tavrolo_variable.h"
+#include "ui_kit/chart_core/processed_rows.h"
 
 #include <QString>
 
@@ -22,8 +23,8 @@ struct TavroloVariableWithData
     /// Raw rows as the query gave them. They stay query rows (shared, not copied) because a
     /// series of samples has ~100,000 of them; rowToJson gives their JSON form where needed.
     metric_query::Rows data{};
-    /// Processed rows: the bucket and the value under the series value key.
-    std::vector<widget_spec::Json> seriesData{};
+    /// Processed rows: the bucket and the value under the series value key; copies share them.
+    ProcessedRows seriesData{};
     std::optional<widget_spec::MetricStatistics> statistics{};
     /// For a composite series: each child's statistics under the child's series value key.
     std::optional<std::map<QString, widget_spec::MetricStatistics>> childMetricStatistics{};

@@ -94,5 +94,42 @@ TEST(TavroloVariableWithDataTest, RowsCompareAndHashConsistently)
                        "dataPointCount: 1)"));
 }
 
+// Ten years of points travel by value from a query to a chart: the copies share the rows, and a
+// change to one copy is that copy's alone.
+TEST(TavroloVariableWithDataTest, CopiesShareTheProcessedRowsUntilOneChanges)
+{
+    const TavroloVariableWithData original = sample();
+    TavroloVariableWithData reader = original;
+    std::size_t read = 0;
+    for (const Json &row : reader.seriesData)
+        read += row.size();
+    EXPECT_EQ(read, 2u);
+    EXPECT_TRUE(reader.seriesData.sharesRowsWith(original.seriesData))
+        << "reading a non-const copy keeps sharing";
+    EXPECT_EQ(&reader.seriesData.front(), &original.seriesData.front());
+
+    const std::pair<const char *, void (*)(ProcessedRows &)> changes[] = {
+        {"a row", [](ProcessedRows &rows) { rows[0]["training.distance.sum"] = 6; }},
+        {"a new row", [](ProcessedRows &rows) { rows.push_back(Json::object()); }},
+        {"in place", [](ProcessedRows &rows) { rows.edit().clear(); }},
+        {"cleared", [](ProcessedRows &rows) { rows.clear(); }},
+    };
+    const Json before = Json(original.seriesData.rows());
+    for (const auto &[name, change] : changes) {
+        TavroloVariableWithData copy = original;
+        change(copy.seriesData);
+        EXPECT_FALSE(copy.seriesData.sharesRowsWith(original.seriesData)) << name;
+        EXPECT_EQ(Json(original.seriesData.rows()), before) << name;
+        EXPECT_NE(Json(copy.seriesData.rows()), before) << name;
+    }
+
+    ProcessedRows own{Json{{"a", 1}}};
+    const Json *first = &own.front();
+    own[0]["a"] = 2;
+    EXPECT_EQ(&own.front(), first) << "rows held once change in place";
+    EXPECT_TRUE(ProcessedRows{}.empty());
+    EXPECT_TRUE(ProcessedRows(std::vector<Json>{}).sharesRowsWith(ProcessedRows{}));
+}
+
 } // namespace
 } // namespace tavrolo::chart_core

@@ -150,10 +150,13 @@ void SessionMapHeader::notifyWhenReady()
     }
 }
 
-void SessionMapHeader::buildContent()
+bool SessionMapHeader::buildContent()
 {
     if (m_map) {
-        return;
+        if (std::exchange(m_elevationPending, false)) {
+            placeElevation(m_session);
+        }
+        return false;
     }
     auto options = mapOptions();
     if (m_prepared) {
@@ -166,8 +169,11 @@ void SessionMapHeader::buildContent()
     connect(&m_controller->currentTime, &runtime::RxNotifier::changed, this, [this] {
         m_map->setCurrentTime(m_controller->currentTime());
     });
-    placeElevation(m_session);
     m_map->show();
+    // The profile is a chart of every altitude: built and first painted in this turn too, the
+    // two held the window past a frame.
+    m_elevationPending = m_session.hasAltitudeSamples();
+    return m_elevationPending;
 }
 
 void SessionMapHeader::setSectionOverlays(std::vector<training_map::SessionSectionOverlay> overlays)
@@ -197,6 +203,7 @@ void SessionMapHeader::setSession(const training::TrainingSession &session)
     }
     m_prepared.reset();
     m_map->setSession(session, m_overlays);
+    m_elevationPending = false;
     delete m_elevation;
     m_elevation = nullptr;
     placeElevation(session);

@@ -70,8 +70,10 @@ public:
                      QWidget *parent = nullptr);
     ~SessionMapHeader() override;
 
-    /// Builds the map and the elevation profile; nothing once they are built.
-    void buildContent();
+    /// Builds the map, and on the next call the elevation profile over it, so that each has a
+    /// turn (and a first paint) of its own. Returns whether the profile is still to build;
+    /// nothing once both are built.
+    bool buildContent();
 
     /// Another session value (a trimmed one): the map redraws only for another id or span.
     void setSession(const training::TrainingSession &session);
@@ -86,8 +88,11 @@ public:
     /// prepared.
     void setOnReadyToBuild(std::function<void()> onReady);
 
-    /// Drawn, and still without its map and profile.
-    [[nodiscard]] bool isDrawnWithoutContent() const { return m_drawn && !m_map; }
+    /// Drawn, and still without its map or its profile.
+    [[nodiscard]] bool isDrawnWithoutContent() const
+    {
+        return m_drawn && (!m_map || m_elevationPending);
+    }
 
     /// The action of the map's full-screen control.
     void setOnFullScreen(std::function<void()> onFullScreen)
@@ -130,6 +135,8 @@ private:
     int m_preparation = 0;
     training_map::TrainingSessionMap *m_map = nullptr;
     training_charts::ElevationProfileGraph *m_elevation = nullptr;
+    /// The map is built and the profile follows on the next buildContent.
+    bool m_elevationPending = false;
 };
 
 } // namespace tavrolo::training_details_view

@@ -337,10 +337,12 @@ void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
 void TrainingSessionDetails::takeTurn()
 {
     if (m_headerPending) {
-        m_headerPending = false;
-        if (m_header) {
-            m_header->buildContent();
+        // The map and its elevation profile take a turn each.
+        if (m_header && m_header->buildContent()) {
+            m_partsTurn.start();
+            return;
         }
+        m_headerPending = false;
         if (m_trainingGraphPending || !m_pendingParts.empty()) {
             m_partsTurn.start();
         }

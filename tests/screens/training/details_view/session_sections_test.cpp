@@ -977,14 +977,15 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
     EXPECT_EQ(withAltitude->mapHeader()->height(), 400);
     const auto flat = page(false);
     ASSERT_NE(flat->mapHeader(), nullptr);
-    // The map and its profile come a turn after the page was first drawn.
+    // The map and then its profile come in the turns after the page was first drawn.
     for (const auto &shown : {withAltitude.get(), flat.get()}) {
         shown->resize(1000, 800);
         shown->show();
     }
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return withAltitude->mapHeader()->map() && flat->mapHeader()->map(); }));
-    EXPECT_NE(withAltitude->mapHeader()->elevation(), nullptr);
+        [&] { return withAltitude->mapHeader()->elevation() && flat->mapHeader()->map(); }));
+    tavrolo::testing::settleEvents();
+    EXPECT_NE(withAltitude->mapHeader()->map(), nullptr);
     EXPECT_EQ(flat->mapHeader()->elevation(), nullptr);
 
     TrainingSessionDetails without(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, {})}}),
@@ -1035,18 +1036,26 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
         }
         return count;
     };
+    // Passes of the loop until `built` holds; the pass that makes it hold builds no part.
     int passes = 0;
-    while (!header->map() && passes < 500) {
-        const int before = partsBuilt();
-        QCoreApplication::processEvents();
-        ++passes;
-        if (header->map()) {
-            EXPECT_EQ(partsBuilt(), before) << "pass " << passes;
+    const auto passUntilBuiltAlone = [&](const auto &built) {
+        while (!built() && passes < 1000) {
+            const int before = partsBuilt();
+            QCoreApplication::processEvents();
+            ++passes;
+            if (built()) {
+                EXPECT_EQ(partsBuilt(), before) << "pass " << passes;
+            }
         }
-    }
+    };
+    passUntilBuiltAlone([header] { return header->map() != nullptr; });
     ASSERT_NE(header->map(), nullptr);
-    EXPECT_NE(header->elevation(), nullptr);
     EXPECT_EQ(header->map()->geometry(), header->rect());
+    // The profile over it, a chart of every altitude, takes the turn after: built and first
+    // painted with the map, the two held the window past a frame.
+    EXPECT_EQ(header->elevation(), nullptr);
+    passUntilBuiltAlone([header] { return header->elevation() != nullptr; });
+    ASSERT_NE(header->elevation(), nullptr);
 }
 
 // What the map and the profile read of every sample is worked out on the pool: the window's
