@@ -6,6 +6,7 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/turn_queue.h"
 #include "runtime/worker_pool.h"
 
 namespace tavrolo::training_map {
@@ -81,11 +82,16 @@ QCoro::Task<void> MultiSessionMapWithQueryController::runFetch(widget_controller
         return converted;
     };
     const auto pool = runtime::ServiceRegistry::instance().tryFind<runtime::WorkerPool>();
+    const auto turns = runtime::ServiceRegistry::instance().tryFind<runtime::TurnQueue>();
     std::vector<session_routes::TrainingSessionWithTags> converted;
     if (pool)
         converted = co_await pool->run(toSessions, std::move(rows));
     else
         converted = toSessions(std::move(rows));
+    // The map built over them is a dashboard's heaviest tile: it waits for a turn of its own,
+    // behind the other tiles whose rows came in with it.
+    if (turns)
+        co_await turns->nextTurn();
     auto loaded = std::make_shared<std::vector<session_routes::TrainingSessionWithTags>>(
         std::move(converted));
     if (!ticket.isNewest())

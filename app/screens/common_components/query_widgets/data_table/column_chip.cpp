@@ -71,10 +71,15 @@ ColumnChipLayout ColumnChip::layout() const
     const kit::TextStyle style =
         narrow ? display_blocks::TavroloTagChipStyle::labelStyle(tokens, Qt::black)
                : tokens.app.text.labelSmall;
-    const QFontMetricsF metrics(style.font());
-    return columnChipLayout(QSizeF(metrics.horizontalAdvance(m_label), metrics.height()),
-                            bool(m_onRemove) || m_isRequired,
-                            narrow);
+    // A wrap row asks each chip's size several times as it lays a page out, and every paint
+    // lays the chip out: the label is measured once per font.
+    const QFont font = style.font();
+    if (!m_measuredText || font != m_measuredFont) {
+        const QFontMetricsF metrics(font);
+        m_measuredFont = font;
+        m_measuredText = QSizeF(metrics.horizontalAdvance(m_label), metrics.height());
+    }
+    return columnChipLayout(*m_measuredText, bool(m_onRemove) || m_isRequired, narrow);
 }
 
 QSize ColumnChip::sizeHint() const

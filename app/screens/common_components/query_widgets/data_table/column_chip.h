@@ -2,6 +2,7 @@
 
 #include "ui_kit/kit/animated_chip.h"
 
+#include <QFont>
 #include <QRectF>
 #include <QSizeF>
 
@@ -55,6 +56,9 @@ private:
     std::optional<QString> m_variable;
     std::function<void()> m_onRemove;
     bool m_isRequired;
+    /// The label's size in m_measuredFont.
+    mutable QFont m_measuredFont;
+    mutable std::optional<QSizeF> m_measuredText;
 };
 
 } // namespace tavrolo::query_widgets
