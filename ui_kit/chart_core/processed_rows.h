@@ -26,12 +26,14 @@ public:
     using iterator = const_iterator;
 
     ProcessedRows() = default;
+
     // Implicit, as the vector it replaces: `series.seriesData = std::move(points)`.
     ProcessedRows(std::vector<widget_spec::Json> rows) // NOLINT(google-explicit-constructor)
     {
         if (!rows.empty())
             m_rows = std::make_shared<std::vector<widget_spec::Json>>(std::move(rows));
     }
+
     ProcessedRows(std::initializer_list<widget_spec::Json> rows)
         : ProcessedRows(std::vector<widget_spec::Json>(rows))
     {}
@@ -40,6 +42,7 @@ public:
     {
         return m_rows ? *m_rows : none();
     }
+
     // Lets the rows go where a vector is read (`MetricStatistics::fromData(series.seriesData…)`).
     operator const std::vector<widget_spec::Json> &() const // NOLINT(google-explicit-constructor)
     {
@@ -57,24 +60,34 @@ public:
     }
 
     [[nodiscard]] size_type size() const { return rows().size(); }
+
     [[nodiscard]] bool empty() const { return rows().empty(); }
+
     [[nodiscard]] const_iterator begin() const { return rows().begin(); }
+
     [[nodiscard]] const_iterator end() const { return rows().end(); }
+
     [[nodiscard]] const widget_spec::Json &front() const { return rows().front(); }
+
     [[nodiscard]] const widget_spec::Json &back() const { return rows().back(); }
+
     [[nodiscard]] const widget_spec::Json &operator[](size_type index) const
     {
         return rows()[index];
     }
+
     [[nodiscard]] widget_spec::Json &operator[](size_type index) { return edit()[index]; }
 
     void reserve(size_type count) { edit().reserve(count); }
+
     void push_back(widget_spec::Json row) { edit().push_back(std::move(row)); }
+
     template<typename... Args>
     widget_spec::Json &emplace_back(Args &&...args)
     {
         return edit().emplace_back(std::forward<Args>(args)...);
     }
+
     void clear() { m_rows.reset(); }
 
     /// Whether both hold the very same rows (then they are equal without a look at them).
