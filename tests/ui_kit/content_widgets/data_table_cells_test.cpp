@@ -2,6 +2,7 @@
 #include "ui_kit/content_widgets/internal/cell_text_layouts.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -166,6 +167,19 @@ TEST(DataTableCellsTest, CellTextIsLaidOutOncePerFontAndText)
     EXPECT_EQ(layouts.size(), 4);
     paintCells();
     EXPECT_EQ(layouts.size(), 4);
+
+    // A cell's text is measured (to shrink it to its box) from the layout it is drawn from.
+    for (const QFont &used : {font, shrunk}) {
+        painter.setFont(used);
+        for (const QString &text : {QStringLiteral("5.0 km"), QStringLiteral("two\nlines")}) {
+            EXPECT_NEAR(layouts.width(painter, text),
+                        QFontMetricsF(painter.font()).horizontalAdvance(text),
+                        0.01)
+                << text.toStdString();
+        }
+    }
+    EXPECT_EQ(layouts.size(), 4) << "measured from the layouts kept";
+    EXPECT_EQ(layouts.width(painter, QString()), 0.0);
 }
 
 } // namespace

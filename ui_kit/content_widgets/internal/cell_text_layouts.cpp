@@ -1,5 +1,6 @@
 #include "ui_kit/content_widgets/internal/cell_text_layouts.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextOption>
@@ -25,14 +26,8 @@ bool isPlainLine(const QString &text)
 
 } // namespace
 
-void CellTextLayouts::draw(QPainter &painter, const QRectF &box, const QString &text)
+const QTextLayout &CellTextLayouts::layoutFor(const QPainter &painter, const QString &text)
 {
-    if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
-        return;
-    if (!isPlainLine(text)) {
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
-        return;
-    }
     // The painter's own font: the one set, resolved for its device.
     const QFont font = painter.font();
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
@@ -54,7 +49,27 @@ void CellTextLayouts::draw(QPainter &painter, const QRectF &box, const QString &
         layout->endLayout();
         found = m_layouts.insert(std::move(key), std::move(layout));
     }
-    const QTextLayout &layout = **found;
+    return **found;
+}
+
+double CellTextLayouts::width(const QPainter &painter, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    if (!isPlainLine(text))
+        return QFontMetricsF(painter.font()).horizontalAdvance(text);
+    return layoutFor(painter, text).lineAt(0).naturalTextWidth();
+}
+
+void CellTextLayouts::draw(QPainter &painter, const QRectF &box, const QString &text)
+{
+    if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
+        return;
+    if (!isPlainLine(text)) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+        return;
+    }
+    const QTextLayout &layout = layoutFor(painter, text);
     const QTextLine line = layout.lineAt(0);
     // The line's own height, not rounded up to a pixel, as the painter centres it.
     const double height = line.ascent() + line.descent();

@@ -22,10 +22,16 @@ class CellTextLayouts final
 public:
     void draw(QPainter &painter, const QRectF &box, const QString &text);
 
+    /// The width of the text in the painter's font, from the layout draw then uses.
+    [[nodiscard]] double width(const QPainter &painter, const QString &text);
+
     /// The layouts kept.
     [[nodiscard]] qsizetype size() const { return m_layouts.size(); }
 
 private:
+    /// The kept layout of a plain line in the painter's font, made on first use.
+    const QTextLayout &layoutFor(const QPainter &painter, const QString &text);
+
     struct Key
     {
         QFont font;

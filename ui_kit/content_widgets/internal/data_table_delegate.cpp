@@ -8,7 +8,6 @@
 #include "ui_kit/kit/icon_painter.h"
 #include "ui_kit/kit/theme_service.h"
 
-#include <QHash>
 #include <QPainter>
 
 namespace tavrolo::content_widgets::internal {
@@ -18,26 +17,6 @@ namespace {
 constexpr double cellPaddingX = 8.0;
 constexpr kit::Icon rowMenuGlyph{0xE0B7};
 
-/// The width of the text in the font. Each scroll step paints every cell in view again: the
-/// widths of texts already measured in the same font are kept (up to a few thousand of them),
-/// so that the shaping is not done twice for each cell of each step.
-double textWidth(const QFont &font, const QString &text)
-{
-    static QString measuredFont;
-    static QHash<QString, double> widths;
-    constexpr qsizetype keptWidths = 4096;
-    if (const QString key = font.key(); key != measuredFont || widths.size() >= keptWidths) {
-        measuredFont = key;
-        widths.clear();
-    }
-    const auto found = widths.constFind(text);
-    if (found != widths.constEnd())
-        return *found;
-    const double width = QFontMetricsF(font).horizontalAdvance(text);
-    widths.insert(text, width);
-    return width;
-}
-
 /// The text in the label style, shrunk to fit the width when it is wider.
 void paintFittedText(QPainter &painter,
                      CellTextLayouts &layouts,
@@ -45,11 +24,14 @@ void paintFittedText(QPainter &painter,
                      const QString &text,
                      const QColor &color)
 {
+    // Measured from the layout it is drawn from: a text new to the table is shaped once.
     QFont font = kit::ThemeService::current().app.text.labelMedium.font();
-    const double width = textWidth(font, text);
-    if (width > box.width() && width > 0)
-        font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * box.width() / width)));
     painter.setFont(font);
+    const double width = layouts.width(painter, text);
+    if (width > box.width() && width > 0) {
+        font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * box.width() / width)));
+        painter.setFont(font);
+    }
     painter.setPen(color);
     layouts.draw(painter, box, text);
 }
