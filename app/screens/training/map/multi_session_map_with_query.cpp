@@ -2,6 +2,8 @@
 
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "runtime/rx_changes.h"
+#include "runtime/service_registry.h"
+#include "runtime/turn_queue.h"
 #include "screens/training/map/multi_session_map.h"
 #include "screens/training/map/multi_session_map_controller.h"
 #include "ui_kit/dashboard_cards/query_state_pages.h"
@@ -49,6 +51,16 @@ MultiSessionMapWithQuery::MultiSessionMapWithQuery(const QString &widgetId,
                              &controller->mapConfiguration},
                             this,
                             &MultiSessionMapWithQuery::sync);
+    // Made with its sessions at hand (a dashboard shown again), the map is built on a turn of
+    // its own, as it is when its sessions come in: built inside the pass that builds the
+    // dashboard's grid, the two held the window past a frame.
+    const auto turns = registry.tryFind<runtime::TurnQueue>();
+    if (turns && controller->sessions() && !controller->isLoading() && !controller->hasError()) {
+        m_pages->showSpinner();
+        m_firstSync = std::make_unique<runtime::QueuedCall>(turns, [this] { sync(); });
+        m_firstSync->start();
+        return;
+    }
     sync();
 }
 

@@ -58,6 +58,8 @@ private:
     SessionMapCardBuilder m_builder;
     std::unique_ptr<dashboard_cards::QueryStatePages> m_pages;
     Shown m_shown = Shown::Spinner;
+    /// The first sync, on a later turn, when the sessions were at hand at construction.
+    std::unique_ptr<runtime::QueuedCall> m_firstSync;
 };
 
 /// The card's builder: a multi-session map of the controller's sessions and options whose

@@ -4,6 +4,7 @@
 #include "core/widget_spec/table_presentation.h"
 #include "features/training/sample_builders.h"
 #include "features/training/session_routes/training_session_with_tags.h"
+#include "runtime/turn_queue.h"
 #include "runtime/worker_pool.h"
 #include "screens/training/map/multi_session_map_controller.h"
 #include "screens/training/map/multi_session_map_edit_view.h"
@@ -160,6 +161,7 @@ protected:
         runtime::ServiceRegistry::instance()
             .remove<widget_controllers::AbstractTavroloWidgetController>(
                 QStringLiteral("map-card"));
+        runtime::ServiceRegistry::instance().remove<runtime::TurnQueue>();
     }
 
     std::shared_ptr<MultiSessionMapWithQueryController> registerController(DelayedQuery query)
@@ -213,6 +215,34 @@ TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSessi
     controller->hasError.set(false);
     EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Content);
     EXPECT_EQ(builds, 1);
+}
+
+// A dashboard shown again makes its map card with the sessions at hand: the map is built on a
+// later turn of the window's queue, not in the pass that builds the dashboard's grid.
+TEST_F(MultiSessionMapWithQueryTest, AMapMadeWithItsSessionsAtHandIsBuiltOnATurnOfItsOwn)
+{
+    const auto controller = registerController(DelayedQuery{});
+    awaitTask(controller->fetchData());
+    ASSERT_TRUE(controller->sessions());
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.put<runtime::TurnQueue>(std::make_shared<runtime::TurnQueue>());
+    int builds = 0;
+    const auto mapBuilder =
+        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, nullptr, false);
+    MultiSessionMapWithQuery body(
+        QStringLiteral("map-card"),
+        {},
+        [&builds, mapBuilder](const auto &shown, const auto &open) {
+            ++builds;
+            return mapBuilder(shown, open);
+        },
+        registry);
+    EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Spinner);
+    EXPECT_EQ(builds, 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&body] { return body.shown() == MultiSessionMapWithQuery::Shown::Content; }));
+    EXPECT_EQ(builds, 1);
+    EXPECT_NE(qobject_cast<MultiSessionMap *>(body.content()), nullptr);
 }
 
 // A refetch that reads the same sessions keeps the map it built; other sessions build it anew.
