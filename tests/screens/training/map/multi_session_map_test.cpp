@@ -164,6 +164,17 @@ protected:
         runtime::ServiceRegistry::instance().remove<runtime::TurnQueue>();
     }
 
+    /// The card's builder of generated tiles, counting the maps it builds.
+    static SessionMapCardBuilder countingBuilder(int &builds)
+    {
+        const auto mapBuilder = multiSessionMapBuilder(
+            [] { return new maps::GeneratedTileProvider(); }, nullptr, false);
+        return [&builds, mapBuilder](const auto &shown, const OpenSession &onOpen) {
+            ++builds;
+            return mapBuilder(shown, onOpen);
+        };
+    }
+
     std::shared_ptr<MultiSessionMapWithQueryController> registerController(DelayedQuery query)
     {
         return widget_controllers::getOrCreateWidgetController<MultiSessionMapWithQueryController>(
@@ -180,15 +191,10 @@ TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSessi
     const auto controller = registerController(DelayedQuery{});
     std::vector<QVariantMap> opened;
     int builds = 0;
-    const auto mapBuilder =
-        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, nullptr, false);
     MultiSessionMapWithQuery body(
         QStringLiteral("map-card"),
         [&opened](const QVariantMap &session) { opened.push_back(session); },
-        [&builds, mapBuilder](const auto &shown, const OpenSession &onOpen) {
-            ++builds;
-            return mapBuilder(shown, onOpen);
-        },
+        countingBuilder(builds),
         runtime::ServiceRegistry::instance());
     EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Spinner);
     awaitTask(controller->fetchData());
@@ -227,16 +233,8 @@ TEST_F(MultiSessionMapWithQueryTest, AMapMadeWithItsSessionsAtHandIsBuiltOnATurn
     auto &registry = runtime::ServiceRegistry::instance();
     registry.put<runtime::TurnQueue>(std::make_shared<runtime::TurnQueue>());
     int builds = 0;
-    const auto mapBuilder =
-        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, nullptr, false);
     MultiSessionMapWithQuery body(
-        QStringLiteral("map-card"),
-        {},
-        [&builds, mapBuilder](const auto &shown, const auto &open) {
-            ++builds;
-            return mapBuilder(shown, open);
-        },
-        registry);
+        QStringLiteral("map-card"), {}, countingBuilder(builds), registry);
     EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Spinner);
     EXPECT_EQ(builds, 0);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -267,16 +265,10 @@ TEST_F(MultiSessionMapWithQueryTest, ARefetchOfTheSameSessionsKeepsTheMap)
             },
             runtime::ServiceRegistry::instance());
     int builds = 0;
-    const auto mapBuilder =
-        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, nullptr, false);
-    MultiSessionMapWithQuery body(
-        QStringLiteral("map-card"),
-        {},
-        [&builds, mapBuilder](const auto &shown, const auto &open) {
-            ++builds;
-            return mapBuilder(shown, open);
-        },
-        runtime::ServiceRegistry::instance());
+    MultiSessionMapWithQuery body(QStringLiteral("map-card"),
+                                  {},
+                                  countingBuilder(builds),
+                                  runtime::ServiceRegistry::instance());
     awaitTask(controller->fetchData());
     ASSERT_EQ(builds, 1);
     const QPointer<QWidget> built = body.content();
