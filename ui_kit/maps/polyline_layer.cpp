@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -100,11 +102,44 @@ QPolygonF stretchPolygon(const MapPolyline &line,
     return screenPolygon(kept, transform);
 }
 
+/// A transparent image in memory the system hands out zeroed page by page as it is first
+/// touched (transparent premultiplied pixels are zero bytes). A frame is megabytes: a new image
+/// filled at once faulted in every page of it inside the map's first paint, most of them never
+/// drawn on.
 QImage transparentImage(QSize pixels, qreal ratio)
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    const qsizetype bytesPerLine = qsizetype{pixels.width()} * 4;
+    const std::size_t length = static_cast<std::size_t>(bytesPerLine) * pixels.height();
+    void *memory =
+        length > 0
+            ? ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+            : MAP_FAILED;
+    if (memory == MAP_FAILED) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        return image;
+    }
+
+    struct Mapping
+    {
+        void *memory;
+        std::size_t length;
+    };
+
+    QImage image(
+        static_cast<uchar *>(memory),
+        pixels.width(),
+        pixels.height(),
+        bytesPerLine,
+        QImage::Format_ARGB32_Premultiplied,
+        [](void *mapping) {
+            const auto *mapped = static_cast<Mapping *>(mapping);
+            ::munmap(mapped->memory, mapped->length);
+            delete mapped;
+        },
+        new Mapping{memory, length});
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
     return image;
 }
 
@@ -289,10 +324,12 @@ void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF vie
             return;
         // The frame's memory is kept: a new image of megabytes faults in every page again.
         const QSize pixels = (framed * ratio).toSize();
-        if (m_frame.size() != pixels)
-            m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_frame.setDevicePixelRatio(ratio);
-        m_frame.fill(Qt::transparent);
+        if (m_frame.size() != pixels) {
+            m_frame = transparentImage(pixels, ratio);
+        } else {
+            m_frame.setDevicePixelRatio(ratio);
+            m_frame.fill(Qt::transparent);
+        }
         QPainter framePainter(&m_frame);
         // Drawn from a stand-in projection, the frame is drawn again once the own one is in.
         m_frameCamera.reset();
