@@ -336,6 +336,16 @@ void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
 
 void TrainingSessionDetails::takeTurn()
 {
+    // A section's widgets were made in the last turn: laying them out and their first paint
+    // take this one. Made, laid out and painted in one, a lap table held the window past a
+    // frame.
+    if (QWidget *slot = std::exchange(m_slotToShow, nullptr)) {
+        slot->show();
+        if (m_headerPending || m_trainingGraphPending || !m_pendingParts.empty()) {
+            m_partsTurn.start();
+        }
+        return;
+    }
     if (m_headerPending) {
         // The map and its elevation profile take a turn each.
         if (m_header && m_header->buildContent()) {
@@ -384,7 +394,8 @@ void TrainingSessionDetails::buildPendingParts()
         const bool shown = buildPart(part);
         builtOne = true;
         shownOne = shownOne || shown;
-        if (shown && alone && !m_pendingParts.empty()) {
+        if (shown && alone) {
+            // Its slot is shown on the next turn.
             m_partsTurn.start();
             return;
         }
@@ -516,7 +527,13 @@ bool TrainingSessionDetails::buildPart(PagePart part)
         break;
     }
     const bool shown = inner->count() > 0;
-    slot->setVisible(shown);
+    if (shown && buildsAlone(part)) {
+        // Laid out and first painted on the next turn (see takeTurn).
+        slot->hide();
+        m_slotToShow = slot;
+    } else {
+        slot->setVisible(shown);
+    }
     return shown;
 }
 

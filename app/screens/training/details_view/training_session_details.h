@@ -239,6 +239,8 @@ private:
     bool m_trainingGraphPending = false;
     /// The map header, drawn once, waits for its map and profile.
     bool m_headerPending = false;
+    /// A section built in the last turn, shown (laid out and first painted) in the next.
+    QPointer<QWidget> m_slotToShow;
     MatchedRoute m_matched;
     std::vector<session_routes::TagModel> m_tags;
     // Dropping it ends the tag stream's deliveries.

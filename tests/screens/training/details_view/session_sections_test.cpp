@@ -806,16 +806,20 @@ public:
     }
 };
 
+bool isSection(QWidget *widget)
+{
+    return qobject_cast<SessionStatisticsView *>(widget)
+           || qobject_cast<SessionEfficiencySection *>(widget)
+           || qobject_cast<SessionLapsTable *>(widget)
+           || widget->objectName().startsWith(QStringLiteral("instant_section_"));
+}
+
 // The sections of the page built so far that were not seen before; marks them seen.
 int newSectionsSeen(const QWidget &page)
 {
     int seen = 0;
     for (QWidget *widget : page.findChildren<QWidget *>()) {
-        const bool section = qobject_cast<SessionStatisticsView *>(widget)
-                             || qobject_cast<SessionEfficiencySection *>(widget)
-                             || qobject_cast<SessionLapsTable *>(widget)
-                             || widget->objectName().startsWith(QStringLiteral("instant_section_"));
-        if (section && !widget->property("seen_before").toBool()) {
+        if (isSection(widget) && !widget->property("seen_before").toBool()) {
             widget->setProperty("seen_before", true);
             ++seen;
         }
@@ -849,6 +853,46 @@ TEST(SessionDetailsSectionsTest, EachSectionIsBuiltInATurnOfItsOwn)
     EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("instant_section_6")), nullptr);
     EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("laps_table")), nullptr);
     EXPECT_GE(sections, 4);
+}
+
+// A section's widgets are made in one turn and laid out and first painted in the next: the three
+// in one pass held the window past a frame for a lap table.
+TEST(SessionDetailsSectionsTest, ASectionIsShownOnATurnAfterTheOneThatMadeIt)
+{
+    runtime::ServiceRegistry registry;
+    testing::putAthleteSettingsStore(registry);
+    registry.put<SessionSectionFactory>(std::make_shared<InstantSectionFactory>());
+    TrainingSessionDetails page(steadyMinuteOf(QStringLiteral("Running")), registry);
+    page.resize(1000, 4000);
+    page.show();
+    std::vector<QPointer<QWidget>> sections;
+    const auto madeThisPass = [&page, &sections] {
+        int made = 0;
+        for (QWidget *widget : page.findChildren<QWidget *>()) {
+            if (isSection(widget) && !widget->property("made_before").toBool()) {
+                widget->setProperty("made_before", true);
+                EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
+                sections.emplace_back(widget);
+                ++made;
+            }
+        }
+        return made;
+    };
+    int passes = 0;
+    madeThisPass();
+    while ((page.isBuildingParts() || page.controller().isLoading()) && passes < 500) {
+        QCoreApplication::processEvents();
+        ++passes;
+        madeThisPass();
+    }
+    ASSERT_FALSE(page.isBuildingParts());
+    EXPECT_GE(sections.size(), 4u);
+    for (const QPointer<QWidget> &section : sections) {
+        ASSERT_TRUE(section);
+        // Shown, unless it hides itself (statistics without figures).
+        EXPECT_TRUE(section->isVisible() || section->isHidden())
+            << section->metaObject()->className();
+    }
 }
 
 // With the window's turn queue the page builds on its turns, behind every waiter queued before,
