@@ -178,15 +178,17 @@ std::vector<training_charts::LegendChip> powerCurveLegend()
 
 // The ride's page opened in the light theme and read in both: the statistics table, the power
 // curve and the cycling dynamics stand out once the theme has changed under the open page. The
-// power curve compares the ride with the same ride stored 40 days and a year ago, so the legend
-// holds every comparison line whatever else is stored.
+// power curve compares the ride with the same ride stored 40 days ago and in the middle of the
+// previous calendar year (the comparison's years are UTC years: a ride a year ago to the day
+// lies in this one on the first hours of January), so the legend holds every comparison line
+// whatever else is stored.
 TEST_F(CleanFacesJourney, TheRidesPageReadsInBothThemes)
 {
     TAVROLO_REQUIRE_FIXTURE(rideWithPower);
     ASSERT_EQ(rideWithPower, recordedRide);
     const QDate today = QDate::currentDate();
     ASSERT_TRUE(haveRecordedRideOn(today.addDays(-40)));
-    ASSERT_TRUE(haveRecordedRideOn(today.addYears(-1)));
+    ASSERT_TRUE(haveRecordedRideOn(QDate(QDateTime::currentDateTimeUtc().date().year() - 1, 7, 1)));
     ASSERT_TRUE(setDarkTheme(false));
     QWidget *window = openImportedSession(testing::fixturePath(rideWithPower));
     ASSERT_NE(window, nullptr) << describeVisible();

@@ -642,12 +642,22 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
         << sleepExplorerWorkbenchIds(page).join(u',').toStdString();
     const QString newest = sleepExplorerWorkbenchIds(page).front();
     EXPECT_NE(newest, QStringLiteral("garmin-2"));
-    if (!sleepExplorerCard(page, QStringLiteral("garmin-2")))
-        click(page->sideList().findChild<QWidget *>(QStringLiteral("sleepMonthHeader")));
+    // Its month is opened: on the first days of a month the newest nights lie in the month
+    // before.
     explorer::SleepExplorerNightCard *garmin = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] { return (garmin = sleepExplorerCard(page, QStringLiteral("garmin-2"))); }, 3s))
-        << shoot(QStringLiteral("31-failed")).toStdString();
+    const auto garminCardShows = [&] {
+        return (garmin = sleepExplorerCard(page, QStringLiteral("garmin-2"))) != nullptr;
+    };
+    // Opening a month lays the list out anew: its headers are found again for each.
+    for (qsizetype month = 0; !garminCardShows(); ++month) {
+        const auto headers =
+            page->sideList().findChildren<QWidget *>(QStringLiteral("sleepMonthHeader"));
+        if (month >= headers.size())
+            break;
+        click(headers[month]);
+        waitUntil(garminCardShows, 1s);
+    }
+    ASSERT_TRUE(waitUntil(garminCardShows, 3s)) << shoot(QStringLiteral("31-failed")).toStdString();
     click(garmin);
     ASSERT_TRUE(waitUntil([&] { return sleepExplorerWorkbenchIds(page).size() == 2; }));
     EXPECT_FALSE(page->workbench().isSingleNightMode());
