@@ -15,8 +15,8 @@ namespace tavrolo::chart_core {
 /// into a card's inputs and on into its chart, and each of those copies is now a pointer.
 ///
 /// Reading never copies: there is no mutable iterator, so a loop over the rows of a non-const
-/// series reads the shared rows. The changing members (`push_back`, the mutable `operator[]`,
-/// `edit()`) first make the rows this copy's own when another copy holds them too.
+/// series reads the shared rows. The changing members (`reserve`, `push_back`, the mutable
+/// `operator[]`, `edit()`) first make the rows this copy's own when another copy holds them too.
 class ProcessedRows final
 {
 public:
@@ -81,12 +81,6 @@ public:
     void reserve(size_type count) { edit().reserve(count); }
 
     void push_back(widget_spec::Json row) { edit().push_back(std::move(row)); }
-
-    template<typename... Args>
-    widget_spec::Json &emplace_back(Args &&...args)
-    {
-        return edit().emplace_back(std::forward<Args>(args)...);
-    }
 
     void clear() { m_rows.reset(); }
 

@@ -334,6 +334,13 @@ void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
     buildPendingParts();
 }
 
+void TrainingSessionDetails::startTurnIfWorkLeft()
+{
+    if (m_headerPending || m_trainingGraphPending || !m_pendingParts.empty()) {
+        m_partsTurn.start();
+    }
+}
+
 void TrainingSessionDetails::takeTurn()
 {
     // A section's widgets were made in the last turn: laying them out and their first paint
@@ -341,9 +348,7 @@ void TrainingSessionDetails::takeTurn()
     // frame.
     if (QWidget *slot = std::exchange(m_slotToShow, nullptr)) {
         slot->show();
-        if (m_headerPending || m_trainingGraphPending || !m_pendingParts.empty()) {
-            m_partsTurn.start();
-        }
+        startTurnIfWorkLeft();
         return;
     }
     if (m_headerPending) {
@@ -353,9 +358,7 @@ void TrainingSessionDetails::takeTurn()
             return;
         }
         m_headerPending = false;
-        if (m_trainingGraphPending || !m_pendingParts.empty()) {
-            m_partsTurn.start();
-        }
+        startTurnIfWorkLeft();
         return;
     }
     // While the chart's data is worked out the parts take the turns.
@@ -365,9 +368,7 @@ void TrainingSessionDetails::takeTurn()
     if (prepared) {
         m_trainingGraphPending = false;
         buildPendingTrainingGraph(prepared);
-        if (!m_pendingParts.empty()) {
-            m_partsTurn.start();
-        }
+        startTurnIfWorkLeft();
         return;
     }
     buildPendingParts();
@@ -394,8 +395,8 @@ void TrainingSessionDetails::buildPendingParts()
         const bool shown = buildPart(part);
         builtOne = true;
         shownOne = shownOne || shown;
-        if (shown && alone) {
-            // Its slot is shown on the next turn.
+        if (m_slotToShow) {
+            // A section made: its slot is shown on the next turn.
             m_partsTurn.start();
             return;
         }

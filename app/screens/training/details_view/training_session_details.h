@@ -120,9 +120,12 @@ private:
     /// Builds the waiting parts from the top: the light ones while the turn has time left, a
     /// section alone.
     void buildPendingParts();
-    /// One turn of building: the waiting map header's content alone, else the waiting training
-    /// chart alone once its data is prepared, else a slice of parts.
+    /// One turn of building: the section made in the last turn shown alone, else the waiting
+    /// map header's content alone, else the waiting training chart alone once its data is
+    /// prepared, else a slice of parts.
     void takeTurn();
+    /// Queues the next turn while the header, the training chart or a part waits for one.
+    void startTurnIfWorkLeft();
     /// Whether the part shows something once built.
     bool buildPart(PagePart part);
     /// Moves the widgets kept over rebuilds out of a slot or body about to be deleted.
