@@ -3,9 +3,12 @@
 #include "config/tavrolo_config.h"
 #include "logging/log_manager.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <sys/stat.h>
 
@@ -45,6 +48,12 @@ std::optional<qint64> PreferencesStore::getInt(const QString &key) const
     return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
+void PreferencesStore::setValuesInBackground(const QVariantMap &values)
+{
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        setValue(it.key(), it.value());
+}
+
 namespace {
 /// What tells one write of the file from another: a write replaces the file (a new inode) or,
 /// where the folder takes no new file, rewrites it in place (a new modification time).
@@ -76,7 +85,21 @@ struct SettingsPreferencesStore::Private
 {
     explicit Private(const QString &filePath)
         : settings(filePath, QSettings::IniFormat)
-    {}
+    {
+        // One writer: background writes reach the file in the order they were made.
+        writer.setMaxThreadCount(1);
+    }
+
+    /// Before a write on the caller's thread, so that a background write made earlier cannot
+    /// land after it with older values.
+    void finishBackgroundWrites() { writer.waitForDone(); }
+
+    [[nodiscard]] std::optional<QVariant> pendingValue(const QString &key) const
+    {
+        const QMutexLocker lock(&pendingMutex);
+        const auto it = pending.constFind(key);
+        return it == pending.constEnd() ? std::nullopt : std::optional<QVariant>(*it);
+    }
 
     /// Whether the sync that followed `before` wrote the file. QSettings keeps the first error
     /// it met for its whole life, so once a write failed its status says nothing of later ones;
@@ -90,6 +113,11 @@ struct SettingsPreferencesStore::Private
     }
 
     QSettings settings;
+    /// Values handed to the writer and not yet in the settings; read before them.
+    QVariantMap pending;
+    mutable QMutex pendingMutex;
+    // Last, so that it is destroyed first: its end waits for the write under way.
+    QThreadPool writer;
 };
 
 SettingsPreferencesStore::SettingsPreferencesStore(const QString &filePath)
@@ -100,6 +128,8 @@ SettingsPreferencesStore::~SettingsPreferencesStore() = default;
 
 std::optional<QVariant> SettingsPreferencesStore::value(const QString &key) const
 {
+    if (auto pending = d->pendingValue(key))
+        return pending;
     if (!d->settings.contains(key))
         return std::nullopt;
     return d->settings.value(key);
@@ -107,12 +137,14 @@ std::optional<QVariant> SettingsPreferencesStore::value(const QString &key) cons
 
 void SettingsPreferencesStore::setValue(const QString &key, const QVariant &value)
 {
+    d->finishBackgroundWrites();
     d->settings.setValue(key, value);
     d->settings.sync();
 }
 
 bool SettingsPreferencesStore::trySetValue(const QString &key, const QVariant &value)
 {
+    d->finishBackgroundWrites();
     const std::optional<QVariant> previous = this->value(key);
     const FileStamp before = stampOf(d->settings.fileName());
     setValue(key, value);
@@ -131,8 +163,37 @@ bool SettingsPreferencesStore::trySetValue(const QString &key, const QVariant &v
 
 void SettingsPreferencesStore::remove(const QString &key)
 {
+    d->finishBackgroundWrites();
     d->settings.remove(key);
     d->settings.sync();
+}
+
+void SettingsPreferencesStore::setValuesInBackground(const QVariantMap &values)
+{
+    {
+        const QMutexLocker lock(&d->pendingMutex);
+        d->pending.insert(values);
+    }
+    // A settings object of the writer's own over the same file: in one process they share the
+    // file's values (behind Qt's lock), so this store reads them as soon as they are set there.
+    Private *shared = d.get();
+    d->writer.start([shared, values, path = d->settings.fileName()] {
+        QSettings file(path, QSettings::IniFormat);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            file.setValue(it.key(), it.value());
+        file.sync();
+        if (file.status() != QSettings::NoError) {
+            // The log is written from the application's thread.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [path] {
+                logging::getLogger().warning(QStringLiteral("[Preferences] Cannot write ") + path);
+            });
+        }
+        const QMutexLocker lock(&shared->pendingMutex);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+            if (shared->pending.value(it.key()) == it.value())
+                shared->pending.remove(it.key());
+        }
+    });
 }
 
 std::optional<QVariant> InMemoryPreferencesStore::value(const QString &key) const

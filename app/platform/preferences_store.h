@@ -25,6 +25,11 @@ public:
         return true;
     }
 
+    /// Stores the values without waiting for the disk: for writes nobody waits on, made while
+    /// the window must keep drawing (its place after a move). They read back at once; a later
+    /// write waits for them, so writes keep their order.
+    virtual void setValuesInBackground(const QVariantMap &values);
+
     [[nodiscard]] bool contains(const QString &key) const { return value(key).has_value(); }
 
     [[nodiscard]] std::optional<QString> getString(const QString &key) const;
@@ -32,7 +37,8 @@ public:
     [[nodiscard]] std::optional<qint64> getInt(const QString &key) const;
 };
 
-/// Preferences in an INI file (QSettings); written through at once.
+/// Preferences in an INI file (QSettings); written through at once, or by a thread of its own for
+/// `setValuesInBackground` (the store's end waits for that write).
 class SettingsPreferencesStore final : public PreferencesStore
 {
 public:
@@ -44,6 +50,7 @@ public:
     void remove(const QString &key) override;
     /// False when the file could not be written.
     [[nodiscard]] bool trySetValue(const QString &key, const QVariant &value) override;
+    void setValuesInBackground(const QVariantMap &values) override;
 
 private:
     struct Private;

@@ -30,7 +30,9 @@ MainWindow::MainWindow(QWidget *content, QWidget *parent)
     new kit::OverlayHost(this);
     m_storeLater->setSingleShot(true);
     m_storeLater->setInterval(storeDelayMs);
-    connect(m_storeLater, &QTimer::timeout, this, &MainWindow::storeGeometry);
+    connect(m_storeLater, &QTimer::timeout, this, [this] {
+        storeGeometry(GeometryWrite::InBackground);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -69,7 +71,7 @@ void MainWindow::setUpWindow()
     m_setUp = true;
 }
 
-void MainWindow::storeGeometry()
+void MainWindow::storeGeometry(GeometryWrite write)
 {
     m_storeLater->stop();
     if (!m_setUp || !m_remembersGeometry)
@@ -81,7 +83,7 @@ void MainWindow::storeGeometry()
     const QRect normal = maximized ? normalGeometry() : geometry();
     if (normal.isEmpty())
         return;
-    writeWindowGeometry(*store, {normal, maximized});
+    writeWindowGeometry(*store, {normal, maximized}, write);
 }
 
 void MainWindow::geometryChanged()
@@ -92,7 +94,7 @@ void MainWindow::geometryChanged()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    storeGeometry();
+    storeGeometry(GeometryWrite::AtOnce);
     QMainWindow::closeEvent(event);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/main_window_geometry.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -32,8 +34,8 @@ public:
     /// moves, resizes and closes (the main window's; a secondary window keeps none).
     void setRemembersGeometry(bool remembers) { m_remembersGeometry = remembers; }
 
-    /// Writes the window's current geometry now.
-    void storeGeometry();
+    /// Writes the window's current geometry now, waiting for the disk or not.
+    void storeGeometry(GeometryWrite write);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -62,16 +62,25 @@ readWindowGeometry(const platform::PreferencesStore &preferences)
 }
 
 void writeWindowGeometry(platform::PreferencesStore &preferences,
-                         const StoredWindowGeometry &geometry)
+                         const StoredWindowGeometry &geometry,
+                         GeometryWrite write)
 {
     const QRect &rect = geometry.normal;
-    preferences.setValue(QString::fromLatin1(windowGeometryKey),
-                         QStringLiteral("%1,%2,%3,%4")
-                             .arg(rect.x())
-                             .arg(rect.y())
-                             .arg(rect.width())
-                             .arg(rect.height()));
-    preferences.setValue(QString::fromLatin1(windowMaximizedKey), geometry.maximized);
+    const QVariantMap values{
+        {QString::fromLatin1(windowGeometryKey),
+         QStringLiteral("%1,%2,%3,%4")
+             .arg(rect.x())
+             .arg(rect.y())
+             .arg(rect.width())
+             .arg(rect.height())},
+        {QString::fromLatin1(windowMaximizedKey), geometry.maximized},
+    };
+    if (write == GeometryWrite::InBackground) {
+        preferences.setValuesInBackground(values);
+        return;
+    }
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        preferences.setValue(it.key(), it.value());
 }
 
 } // namespace tavrolo::shell

@@ -43,8 +43,16 @@ mainWindowPlacement(const std::optional<StoredWindowGeometry> &stored, const QRe
 [[nodiscard]] std::optional<StoredWindowGeometry>
 readWindowGeometry(const platform::PreferencesStore &preferences);
 
+enum class GeometryWrite {
+    /// While the window runs: the disk is not waited on, so a slow disk holds no frame.
+    InBackground,
+    /// As the window closes: on disk before the application ends.
+    AtOnce,
+};
+
 void writeWindowGeometry(platform::PreferencesStore &preferences,
-                         const StoredWindowGeometry &geometry);
+                         const StoredWindowGeometry &geometry,
+                         GeometryWrite write = GeometryWrite::AtOnce);
 
 inline constexpr const char *windowGeometryKey = "main_window_geometry";
 inline constexpr const char *windowMaximizedKey = "main_window_maximized";

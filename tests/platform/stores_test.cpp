@@ -7,10 +7,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace tavrolo::platform {
@@ -127,6 +131,47 @@ TEST(SettingsPreferencesStoreTest, AWriteToAReadOnlyFolderIsRefusedAndTheStoredV
     const QByteArray written = file.readAll();
     EXPECT_TRUE(written.contains("theme=light")) << written.toStdString();
     EXPECT_FALSE(written.contains("language")) << written.toStdString();
+}
+
+// A background write leaves its caller at once, even while the file is locked by another writer;
+// it reads back at once, reaches the file once the lock is let go, and a write made at once after
+// it lands after it.
+TEST(SettingsPreferencesStoreTest, ABackgroundWriteReadsBackAtOnceAndLandsBeforeALaterWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    const QString geometry = QStringLiteral("main_window_geometry");
+    SettingsPreferencesStore store(path);
+    store.setValue(geometry, QStringLiteral("0,0,1000,800"));
+
+    // The settings' own lock, as another process writing the file would hold it.
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock->tryLock(0));
+    // Should the write wait for the lock, the caller goes on after a while and the checks
+    // below fail instead of the test hanging.
+    std::atomic<bool> checked = false;
+    std::thread unlocker([&lock, &checked] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!checked && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        lock->unlock();
+    });
+    store.setValuesInBackground({{geometry, QStringLiteral("10,20,1100,820")},
+                                 {QStringLiteral("main_window_maximized"), true}});
+    const bool lockStillHeld = lock->isLocked();
+    EXPECT_EQ(store.getString(geometry), QStringLiteral("10,20,1100,820"));
+    EXPECT_EQ(store.getBool(QStringLiteral("main_window_maximized")), true);
+    checked = true;
+    unlocker.join();
+    EXPECT_TRUE(lockStillHeld) << "the caller waited for the file";
+
+    store.setValue(geometry, QStringLiteral("30,40,1200,900"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("main_window_geometry=\"30,40,1200,900\""))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("main_window_maximized=true")) << written.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PreferencesTest, ::testing::Bool(), [](const auto &info) {

@@ -87,6 +87,34 @@ TEST(MainWindowPlacement, TheStoredGeometryReadsBackAndNonsenseReadsAsNone)
     }
 }
 
+/// Tells the writes made without waiting for the disk from those made at once.
+class WriteRecordingPreferences final : public platform::PreferencesStore
+{
+public:
+    std::optional<QVariant> value(const QString &key) const override { return m_memory.value(key); }
+
+    void setValue(const QString &key, const QVariant &value) override
+    {
+        ++writesAtOnce;
+        m_memory.setValue(key, value);
+    }
+
+    void remove(const QString &key) override { m_memory.remove(key); }
+
+    void setValuesInBackground(const QVariantMap &values) override
+    {
+        ++backgroundWrites;
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            m_memory.setValue(it.key(), it.value());
+    }
+
+    int writesAtOnce = 0;
+    int backgroundWrites = 0;
+
+private:
+    platform::InMemoryPreferencesStore m_memory;
+};
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -107,8 +135,8 @@ protected:
         return window;
     }
 
-    std::shared_ptr<platform::InMemoryPreferencesStore> preferences =
-        std::make_shared<platform::InMemoryPreferencesStore>();
+    std::shared_ptr<WriteRecordingPreferences> preferences =
+        std::make_shared<WriteRecordingPreferences>();
 };
 
 TEST_F(MainWindowTest, AWindowMovedAndClosedReopensThereInsideTheScreen)
@@ -134,7 +162,9 @@ TEST_F(MainWindowTest, AWindowMovedAndClosedReopensThereInsideTheScreen)
     EXPECT_FALSE(window->isMaximized());
 }
 
-TEST_F(MainWindowTest, ResizesAreWrittenOnceTheWindowRests)
+// While the window runs its place is written without waiting for the disk (a slow disk would
+// hold a frame); as it closes, at once, so that it is on disk before the application ends.
+TEST_F(MainWindowTest, ResizesAreWrittenOnceTheWindowRestsWithoutWaitingForTheDisk)
 {
     auto window = open();
     window->showNormal();
@@ -145,6 +175,13 @@ TEST_F(MainWindowTest, ResizesAreWrittenOnceTheWindowRests)
     const auto stored = readWindowGeometry(*preferences);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->normal, moved);
+    EXPECT_EQ(preferences->writesAtOnce, 0);
+    EXPECT_GE(preferences->backgroundWrites, 1);
+
+    const int backgroundWrites = preferences->backgroundWrites;
+    window->close();
+    EXPECT_EQ(preferences->backgroundWrites, backgroundWrites);
+    EXPECT_EQ(preferences->writesAtOnce, 2) << "the place and whether maximised";
 }
 
 } // namespace
