@@ -4,10 +4,13 @@
 
 namespace tavrolo::navigation {
 
-LazyPageStack::LazyPageStack(QWidget *parent)
+LazyPageStack::LazyPageStack(QWidget *parent, std::shared_ptr<runtime::TurnQueue> turns)
     : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("lazyPageStack"));
+    if (turns)
+        m_showBuilt =
+            std::make_unique<runtime::QueuedCall>(std::move(turns), [this] { showCurrent(); });
 }
 
 void LazyPageStack::setPages(std::vector<LazyPageFactory> factories)
@@ -38,8 +41,20 @@ void LazyPageStack::setIndex(int index)
     if (index < 0 || index >= pageCount())
         return;
     m_index = index;
+    const bool built = isBuilt(index);
     activate(index);
-    QWidget *slot = m_slots[static_cast<std::size_t>(index)];
+    if (!built && isBuilt(index) && m_showBuilt) {
+        m_showBuilt->start();
+        return;
+    }
+    showCurrent();
+}
+
+void LazyPageStack::showCurrent()
+{
+    if (m_index < 0 || m_index >= pageCount())
+        return;
+    QWidget *slot = m_slots[static_cast<std::size_t>(m_index)];
     // A page left holds the window to no least size of its own (the metrics page with its chat
     // open would keep it from narrowing): only the current page's sizes count.
     for (QWidget *each : m_slots) {

@@ -220,7 +220,7 @@ void BaseNavigation::buildLayout()
     m_workspace->setObjectName(QStringLiteral("shellWorkspace"));
     auto *workspaceLayout = new QVBoxLayout(m_workspace);
     workspaceLayout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new navigation::LazyPageStack(m_workspace);
+    m_stack = new navigation::LazyPageStack(m_workspace, m_registry.tryFind<runtime::TurnQueue>());
     workspaceLayout->addWidget(m_stack);
     column->addWidget(m_workspace, 1);
     m_tabBar = new MobileTabBar(

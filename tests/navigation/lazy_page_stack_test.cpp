@@ -32,5 +32,43 @@ TEST(LazyPageStackTest, APageLeftHoldsTheStackToNoLeastSizeOfItsOwn)
     EXPECT_EQ(stack.width(), 400);
 }
 
+// With the window's turn queue a page is built on one turn and shown on a later one, the page
+// before it staying in view meanwhile; a page built before shows at once, and a page left before
+// its turn came is not shown over the one asked for since.
+TEST(LazyPageStackTest, APageIsShownOnATurnAfterTheOneThatBuiltIt)
+{
+    const auto turns = std::make_shared<runtime::TurnQueue>();
+    LazyPageStack stack(nullptr, turns);
+    const auto page = [] { return new QWidget; };
+    stack.setPages({page, page, page});
+    stack.resize(400, 300);
+    stack.show();
+    const auto settle = [] {
+        for (int pass = 0; pass < 5; ++pass)
+            QApplication::processEvents();
+    };
+    settle();
+    ASSERT_TRUE(stack.isBuilt(0));
+    EXPECT_TRUE(stack.page(0)->isVisible());
+
+    stack.setIndex(1);
+    ASSERT_TRUE(stack.isBuilt(1)) << "built on the turn asked";
+    EXPECT_FALSE(stack.page(1)->isVisible());
+    EXPECT_TRUE(stack.page(0)->isVisible()) << "the page before stays in view";
+    settle();
+    EXPECT_TRUE(stack.page(1)->isVisible());
+    EXPECT_FALSE(stack.page(0)->isVisible());
+
+    stack.setIndex(0);
+    EXPECT_TRUE(stack.page(0)->isVisible()) << "built before: shown at once";
+
+    stack.setIndex(2);
+    stack.setIndex(0);
+    settle();
+    EXPECT_TRUE(stack.page(0)->isVisible());
+    EXPECT_FALSE(stack.page(2)->isVisible());
+    EXPECT_EQ(stack.index(), 0);
+}
+
 } // namespace
 } // namespace tavrolo::navigation

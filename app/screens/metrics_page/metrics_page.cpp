@@ -608,9 +608,17 @@ void MetricsPage::syncGraphs()
     std::vector<QWidget *> order;
     // One new card a turn: a card is some hundred widgets to build and polish, and a view
     // of several graphs built in one pass would hold the window past a frame. So with new
-    // points: a card takes ten years of them (its rows, its chart) in a turn of its own.
+    // points: a card takes ten years of them (its rows, its chart) in a turn of its own. A
+    // card made is shown on the turn after, its first layout and paint a turn's work too.
     bool turnTaken = false;
     bool more = false;
+    for (auto &[id, entry] : m_cards) {
+        if (entry.showLater && entry.frame) {
+            entry.showLater = false;
+            entry.frame->show();
+            turnTaken = true;
+        }
+    }
     for (const chart_core::GraphConfiguration &graph : graphs) {
         const auto shown = m_cards.find(graph.id);
         if (shown == m_cards.end() || !shown->second.card) {
@@ -642,6 +650,9 @@ void MetricsPage::syncGraphs()
             } else {
                 entry.frame = entry.card.data();
             }
+            entry.frame->hide();
+            entry.showLater = true;
+            more = true;
         } else if (!showsInputs(*entry.card, graph.id)) {
             if (std::exchange(turnTaken, true))
                 more = true;
@@ -668,7 +679,10 @@ void MetricsPage::syncGraphs()
             // shown row, which would leave every frame it takes again hidden.
             for (QWidget *frame : order) {
                 m_grid->addWidget(frame);
-                frame->show();
+                const auto card = std::ranges::find_if(
+                    m_cards, [frame](const auto &each) { return each.second.frame == frame; });
+                if (card == m_cards.end() || !card->second.showLater)
+                    frame->show();
             }
         }
         sizeGridCards();

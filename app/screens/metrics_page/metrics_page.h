@@ -71,6 +71,8 @@ private:
         QPointer<graph::DataGraphWithControlButtons> card;
         QPointer<QWidget> frame;
         std::shared_ptr<graph::GraphWithControlButtonsController> state;
+        /// Made on this turn, shown (laid out, first painted) on the next.
+        bool showLater = false;
     };
 
     [[nodiscard]] std::shared_ptr<MetricsPageController> controller() const;

@@ -350,6 +350,47 @@ TEST_F(MetricsPageScreenTest, AViewOfSeveralGraphsBuildsOneCardATurnInTheirOrder
     }
 }
 
+// A card is made on one turn and shown (laid out, first painted) on the next, in the list and in
+// the grid: made and shown in one pass, a card held the window past a frame.
+TEST_F(MetricsPageScreenTest, ACardIsShownOnATurnAfterTheOneThatMadeIt)
+{
+    controller()->addGraph();
+    std::vector<QString> ids;
+    for (const auto &graph : controller()->graphConfigurations())
+        ids.push_back(graph.id);
+    ASSERT_EQ(ids.size(), 2U);
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid" : "list");
+        if ((controller()->layoutMode() == GraphLayoutMode::Grid) != grid)
+            controller()->toggleLayoutMode();
+        m_page = nullptr;
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1440, 900);
+        auto *layout = new QVBoxLayout(m_window.get());
+        m_page = new MetricsPage(m_registry, m_window.get());
+        layout->addWidget(m_page);
+        m_window->show();
+        std::map<QString, bool> visibleWhenMade;
+        const auto allShown = [&] {
+            return std::ranges::all_of(ids, [&](const QString &id) {
+                return m_page->card(id) && m_page->card(id)->isVisible();
+            });
+        };
+        for (int pass = 0; pass < 500 && !allShown(); ++pass) {
+            for (const QString &id : ids) {
+                if (m_page->card(id) && !visibleWhenMade.contains(id))
+                    visibleWhenMade[id] = m_page->card(id)->isVisible();
+            }
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(allShown());
+        for (const QString &id : ids) {
+            ASSERT_TRUE(visibleWhenMade.contains(id)) << id.toStdString();
+            EXPECT_FALSE(visibleWhenMade[id]) << id.toStdString();
+        }
+    }
+}
+
 TEST_F(MetricsPageScreenTest, TheSaveDialogStaysOpenOnABlankNameAndSavesATrimmedOne)
 {
     auto &page = open();

@@ -104,6 +104,7 @@ HomePage::HomePage(std::shared_ptr<HomePageController> controller,
     , m_layout(new HomeDashboardLayoutNotifier(*m_controller, this))
     , m_root(new QVBoxLayout(this))
     , m_firstDocked(registry.tryFind<runtime::TurnQueue>(), [this] { syncDocked(); })
+    , m_showDocked(registry.tryFind<runtime::TurnQueue>(), [this] { showDocked(); })
 {
     setObjectName(QStringLiteral("home_page_scaffold"));
     m_root->setContentsMargins(0, 0, 0, 0);
@@ -444,7 +445,7 @@ void HomePage::syncDocked()
                  }},
             m_collapsed,
             m_content);
-        m_docked->show();
+        m_showDocked.start();
     } else if (!shown && m_docked) {
         delete m_docked.data();
     }
@@ -459,6 +460,14 @@ void HomePage::syncDocked()
             lanes->setState(std::move(state));
         }
     }
+}
+
+void HomePage::showDocked()
+{
+    if (!m_docked)
+        return;
+    m_docked->show();
+    placeDocked();
 }
 
 void HomePage::placeDocked()

@@ -130,6 +130,7 @@ private:
     void rebuild();
     void syncArea();
     void syncDocked();
+    void showDocked();
     void placeDocked();
     [[nodiscard]] QWidget *buildContent();
     [[nodiscard]] QWidget *buildDashboardView(DashboardArea area);
@@ -167,6 +168,9 @@ private:
     /// and paints the window for the first time: it is the heaviest part of that pass.
     runtime::QueuedCall m_firstDocked;
     bool m_firstDockedDeferred = false;
+    /// A docked composer is made on one turn and shown (laid out, first painted) on the next:
+    /// the two in one pass held the window past a frame.
+    runtime::QueuedCall m_showDocked;
     bool m_collapsed = false;
     double m_bottomOverlayHeight = 0;
 };

@@ -124,6 +124,32 @@ TEST_F(HomePageTest, TheComposerDocksOverADashboardWithWidgetsWhileThePanelIsClo
     EXPECT_EQ(page->dockedComposer(), nullptr) << "an empty dashboard shows its creator instead";
 }
 
+// The docked composer is made on one turn of the window's queue and shown (laid out and first
+// painted) on a later one: made and painted in one pass, it held the window past a frame.
+TEST_F(HomePageTest, TheDockedComposerIsShownOnATurnAfterTheOneThatMadeIt)
+{
+    withAssistant();
+    registry.put<runtime::TurnQueue>(std::make_shared<runtime::TurnQueue>());
+    repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
+    start();
+    HomePage page(registry.find<HomePageController>(), hooks(), registry);
+    page.resize(1280, 800);
+    page.show();
+    QPointer<QWidget> made;
+    bool visibleWhenMade = false;
+    for (int pass = 0; pass < 500 && !(made && made->isVisible()); ++pass) {
+        QCoreApplication::processEvents();
+        if (!made && page.dockedComposer()) {
+            made = page.dockedComposer();
+            visibleWhenMade = made->isVisible();
+        }
+    }
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(visibleWhenMade);
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_NE(made->findChild<QWidget *>(QStringLiteral("fakeCreator")), nullptr);
+}
+
 TEST_F(HomePageTest, TheDockedComposersCreatorTakesTheComposersLook)
 {
     withAssistant();
