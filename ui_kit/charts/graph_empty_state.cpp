@@ -64,8 +64,12 @@ void GraphEmptyState::setMessage(const QString &message)
 
 QStringList GraphEmptyState::messageLines() const
 {
-    return wrapWords(
-        m_message, QFontMetricsF(messageStyle().font()), std::max(1.0, width() - 2 * emptyMargin));
+    const QFont font = messageStyle().font();
+    const double lineWidth = std::max(1.0, width() - 2 * emptyMargin);
+    if (m_wrapped.width != lineWidth || m_wrapped.message != m_message || m_wrapped.font != font)
+        m_wrapped = {
+            m_message, font, lineWidth, wrapWords(m_message, QFontMetricsF(font), lineWidth)};
+    return m_wrapped.lines;
 }
 
 int GraphEmptyState::iconSide() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QStringList>
 #include <QWidget>
 
 namespace tavrolo::kit {
@@ -36,6 +38,17 @@ private:
 
     QString m_message{};
     kit::TavroloIconSvg *m_icon;
+
+    /// The last wrap: a layout asks for the lines at each width it tries, a paint again.
+    struct Wrapped
+    {
+        QString message;
+        QFont font;
+        double width = -1;
+        QStringList lines;
+    };
+
+    mutable Wrapped m_wrapped;
 };
 
 } // namespace tavrolo::charts

@@ -33,6 +33,9 @@ public:
 
     [[nodiscard]] int lineCount() const { return m_layout.lineCount(); }
 
+    /// The size the last layout took.
+    [[nodiscard]] QSizeF size() const { return m_size; }
+
     /// The text as laid out, with its ellipsis.
     [[nodiscard]] QString shownText() const { return m_layout.text(); }
 

@@ -35,17 +35,28 @@ TextStyle TextButtonBase::labelStyle(const ThemeTokens &tokens,
 void TextButtonBase::syncLook()
 {
     m_look = buildLook(tokens(), formFactor());
+    m_measured.reset();
     setFixedHeight(static_cast<int>(std::ceil(m_look.metrics.height)));
     setSizePolicy(m_look.fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Maximum,
                   QSizePolicy::Fixed);
     setToolTip(m_look.showTooltip ? m_tooltip : QString());
 }
 
+const TextButtonBase::MeasuredLabel &TextButtonBase::measuredLabel() const
+{
+    const QString shown = text();
+    if (!m_measured || m_measured->text != shown) {
+        m_measured = MeasuredLabel{
+            .text = shown,
+            .naturalWidth = shown.isEmpty() ? 0.0 : TextBlock(shown, m_look.label).naturalWidth(),
+            .ellipsisWidth = TextBlock(QStringLiteral("…"), m_look.label).naturalWidth()};
+    }
+    return *m_measured;
+}
+
 double TextButtonBase::naturalLabelWidth() const
 {
-    if (text().isEmpty())
-        return 0.0;
-    return TextBlock(text(), m_look.label).naturalWidth();
+    return measuredLabel().naturalWidth;
 }
 
 double TextButtonBase::contentWidth(double labelWidth) const
@@ -65,8 +76,7 @@ QSize TextButtonBase::sizeHint() const
 QSize TextButtonBase::minimumSizeHint() const
 {
     // The label may shrink to its ellipsis.
-    const double ellipsis =
-        text().isEmpty() ? 0.0 : TextBlock(QStringLiteral("…"), m_look.label).naturalWidth();
+    const double ellipsis = text().isEmpty() ? 0.0 : measuredLabel().ellipsisWidth;
     const double width = m_look.padding.left() + contentWidth(ellipsis) + m_look.padding.right();
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(m_look.metrics.height))};
 }
@@ -108,10 +118,16 @@ void TextButtonBase::paintEvent(QPaintEvent * /*event*/)
               m_look.foreground);
     if (labelWidth <= 0.0)
         return;
-    TextBlock label(text(), m_look.label, TextBlock::Options{1, Qt::AlignLeft});
-    const QSizeF labelSize = label.layout(labelWidth + 1.0);
+    measuredLabel();
+    if (!m_measured->laidOut || m_measured->layoutWidth != labelWidth) {
+        m_measured->laidOut =
+            std::make_unique<TextBlock>(text(), m_look.label, TextBlock::Options{1, Qt::AlignLeft});
+        m_measured->laidOut->layout(labelWidth + 1.0);
+        m_measured->layoutWidth = labelWidth;
+    }
+    const TextBlock &label = *m_measured->laidOut;
     const double labelLeft = start + iconRoom;
-    label.paint(painter, QPointF(labelLeft, (height() - labelSize.height()) / 2.0));
+    label.paint(painter, QPointF(labelLeft, (height() - label.size().height()) / 2.0));
 }
 
 } // namespace tavrolo::kit

@@ -3,10 +3,14 @@
 #include "ui_kit/kit/button_metrics.h"
 #include "ui_kit/kit/icons.h"
 #include "ui_kit/kit/kit_button_base.h"
+#include "ui_kit/kit/text_block.h"
 #include "ui_kit/kit/text_style.h"
 
 #include <QColor>
 #include <QMarginsF>
+
+#include <memory>
+#include <optional>
 
 namespace tavrolo::kit {
 
@@ -69,6 +73,21 @@ private:
     Icon m_icon;
     QString m_tooltip;
     TextButtonLook m_look;
+
+    /// The label as last measured and laid out, for its text in the current look: layouts ask
+    /// a button's size several times, and each paint would shape the label again.
+    struct MeasuredLabel
+    {
+        QString text;
+        double naturalWidth = 0.0;
+        double ellipsisWidth = 0.0;
+        /// Laid out for this width; none until painted.
+        double layoutWidth = -1.0;
+        std::unique_ptr<TextBlock> laidOut;
+    };
+
+    [[nodiscard]] const MeasuredLabel &measuredLabel() const;
+    mutable std::optional<MeasuredLabel> m_measured;
 };
 
 } // namespace tavrolo::kit

@@ -98,6 +98,16 @@ TEST(MultiTypeGraphWidgetTest, ALongMessageWrapsToThreeLines)
     const QStringList lines = state.messageLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.back().endsWith(QChar(0x2026)));
+
+    // The wrap is kept between layouts and paints, and made again for another width or text.
+    state.resize(2000, 300);
+    EXPECT_EQ(state.messageLines().size(), 1);
+    state.setMessage(QStringLiteral("No data"));
+    EXPECT_EQ(state.messageLines(), QStringList{QStringLiteral("No data")});
+    state.resize(90, 300);
+    state.setMessage(
+        QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
+    EXPECT_EQ(state.messageLines(), lines);
 }
 
 TEST(MultiTypeGraphWidgetTest, ChromeFollowsTheHeight)

@@ -217,6 +217,43 @@ TEST_F(ButtonsTest, NarrowingTo599SwitchesEveryButtonToPhoneSizesInPlace)
     EXPECT_EQ(window.window().findChildren<KitButtonBase *>().size(), 7);
 }
 
+// A button keeps its label's measure and layout between layouts and paints: a new text, a
+// narrower width or a phone's larger label measures and paints anew.
+TEST_F(ButtonsTest, TheLabelIsMeasuredAndPaintedAnewForANewTextWidthOrLook)
+{
+    ButtonWindow window(600);
+    auto *button = window.add(new TavroloOutlinedButton(QStringLiteral("Save"), noAction));
+    window.show();
+    const auto pictureOf = [](QWidget *widget) {
+        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        widget->render(&image);
+        return image;
+    };
+    const QSize saveHint = button->sizeHint();
+    const QImage save = pictureOf(button);
+
+    button->setText(QStringLiteral("Save the whole session"));
+    EXPECT_GT(button->sizeHint().width(), saveHint.width());
+    EXPECT_NE(pictureOf(button), save);
+    button->setText(QStringLiteral("Save"));
+    EXPECT_EQ(button->sizeHint(), saveHint);
+    EXPECT_EQ(pictureOf(button), save);
+
+    // Narrowed, it paints as a button made at that width does: its label cut anew.
+    button->setText(QStringLiteral("Save the whole session"));
+    pictureOf(button);
+    auto *fresh =
+        window.add(new TavroloOutlinedButton(QStringLiteral("Save the whole session"), noAction));
+    for (QWidget *each : {static_cast<QWidget *>(button), static_cast<QWidget *>(fresh)})
+        each->setFixedWidth(saveHint.width() * 2);
+    QApplication::processEvents();
+    EXPECT_EQ(pictureOf(button), pictureOf(fresh));
+
+    window.resizeTo(599);
+    EXPECT_GT(button->sizeHint().width(), saveHint.width()) << "the phone's larger label";
+}
+
 TEST_F(ButtonsTest, ThemeChangeRecoloursButtonsInPlace)
 {
     TavroloButton button(QStringLiteral("Save"), {.onPressed = noAction});

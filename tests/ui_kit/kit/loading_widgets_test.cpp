@@ -85,6 +85,32 @@ TEST_F(LoadingWidgetsTest, PulseStopsForTheBikeAndRestartsAway)
     EXPECT_TRUE(icon.isPulsing());
 }
 
+// Icons share their drawn pictures: two of a variant and size paint alike, and each paints the
+// picture of its own size, variant and theme.
+TEST_F(LoadingWidgetsTest, AnIconPaintsThePictureOfItsVariantSizeAndTheme)
+{
+    TavroloIconSvg first(TavroloSvgVariant::Bike);
+    TavroloIconSvg second(TavroloSvgVariant::Bike);
+    TavroloIconSvg sleep(TavroloSvgVariant::Sleep);
+    TavroloIconSvg large(TavroloSvgVariant::Bike);
+    for (QWidget *icon : {&first, &second, &sleep})
+        icon->resize(40, 40);
+    large.resize(80, 80);
+    const QImage light = paintedOnClear(first);
+    EXPECT_EQ(paintedOnClear(second), light);
+    EXPECT_NE(paintedOnClear(sleep), light);
+    const QImage largeLight = paintedOnClear(large);
+    EXPECT_EQ(largeLight.size(), QSize(80, 80));
+    EXPECT_NE(largeLight.scaled(40, 40), light) << "drawn at its own size, not scaled";
+
+    m_theme->setDarkMode(true);
+    const QImage dark = paintedOnClear(second);
+    EXPECT_NE(dark, light);
+    EXPECT_EQ(paintedOnClear(first), dark);
+    m_theme->setDarkMode(false);
+    EXPECT_EQ(paintedOnClear(second), light);
+}
+
 TEST_F(LoadingWidgetsTest, BouncySpinTurnsOnceAndGrowsWithABounce)
 {
     TavroloIconSvgBouncySpinAnimated spin(TavroloSvgVariant::Bike);

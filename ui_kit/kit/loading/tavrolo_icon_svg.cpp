@@ -10,11 +10,44 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <utility>
+#include <vector>
+
 namespace tavrolo::kit {
 
 namespace {
 constexpr int kAnimatedBikeSize = 120;
 constexpr int kSpinRestMs = 200;
+
+/// The pictures drawn so far, shared by every icon of the same variant, look and size: a page
+/// of empty charts would read and draw the same file once for each. Window thread only.
+QImage renderedIcon(TavroloSvgVariant variant, Brightness brightness, QSize size, qreal ratio)
+{
+    struct Key
+    {
+        TavroloSvgVariant variant;
+        Brightness brightness;
+        int width;
+        int height;
+        qreal ratio;
+        bool operator==(const Key &) const = default;
+    };
+
+    // A few sizes of a few pictures; the oldest goes once more are asked for.
+    static std::vector<std::pair<Key, QImage>> drawn;
+    constexpr std::size_t kept = 24;
+    const Key key{variant, brightness, size.width(), size.height(), ratio};
+    for (const auto &[each, image] : drawn) {
+        if (each == key)
+            return image;
+    }
+    QSvgRenderer renderer(svgAssetPath(variant, brightness));
+    QImage image = renderSvg(renderer, size, ratio, svgTint(variant, brightness));
+    if (drawn.size() == kept)
+        drawn.erase(drawn.begin());
+    drawn.emplace_back(key, image);
+    return image;
+}
 } // namespace
 
 TavroloIconSvg::TavroloIconSvg(TavroloSvgVariant variant, QWidget *parent)
@@ -56,8 +89,7 @@ void TavroloIconSvg::paintEvent(QPaintEvent * /*event*/)
     const Brightness brightness = ThemeService::current().brightness();
     const qreal ratio = devicePixelRatioF();
     if (m_cache.isNull() || m_cache.size() != size() * ratio || m_cacheBrightness != brightness) {
-        QSvgRenderer renderer(svgAssetPath(m_variant, brightness));
-        m_cache = renderSvg(renderer, size(), ratio, svgTint(m_variant, brightness));
+        m_cache = renderedIcon(m_variant, brightness, size(), ratio);
         m_cacheBrightness = brightness;
     }
     QPainter painter(this);
