@@ -8,9 +8,11 @@ LazyPageStack::LazyPageStack(QWidget *parent, std::shared_ptr<runtime::TurnQueue
     : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("lazyPageStack"));
-    if (turns)
+    if (turns) {
+        m_buildLater = std::make_unique<runtime::QueuedCall>(turns, [this] { buildCurrent(); });
         m_showBuilt =
             std::make_unique<runtime::QueuedCall>(std::move(turns), [this] { showCurrent(); });
+    }
 }
 
 void LazyPageStack::setPages(std::vector<LazyPageFactory> factories)
@@ -41,13 +43,24 @@ void LazyPageStack::setIndex(int index)
     if (index < 0 || index >= pageCount())
         return;
     m_index = index;
-    const bool built = isBuilt(index);
-    activate(index);
-    if (!built && isBuilt(index) && m_showBuilt) {
-        m_showBuilt->start();
+    if (!isBuilt(index) && m_buildLater) {
+        m_buildLater->start();
         return;
     }
+    activate(index);
     showCurrent();
+}
+
+void LazyPageStack::buildCurrent()
+{
+    if (m_index < 0 || m_index >= pageCount())
+        return;
+    if (isBuilt(m_index)) {
+        showCurrent();
+        return;
+    }
+    activate(m_index);
+    m_showBuilt->start();
 }
 
 void LazyPageStack::showCurrent()
@@ -64,6 +77,8 @@ void LazyPageStack::showCurrent()
     // The stack lays out only its current page; one shown again takes the present size.
     if (currentWidget() != slot)
         setCurrentWidget(slot);
+    if (QWidget *page = m_pages[static_cast<std::size_t>(m_index)]; page && page->isHidden())
+        page->show();
 }
 
 bool LazyPageStack::isBuilt(int index) const
@@ -87,6 +102,10 @@ void LazyPageStack::activate(int index)
     if (!page)
         return;
     m_pages[at] = page;
+    // Built for a later turn's show: the slot in view (the first page's, at the start) would
+    // otherwise show it with its next pass.
+    if (m_showBuilt)
+        page->hide();
     m_slots[at]->layout()->addWidget(page);
 }
 

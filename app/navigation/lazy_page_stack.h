@@ -17,8 +17,9 @@ using LazyPageFactory = std::function<QWidget *()>;
 /// kept afterwards. Only the shown page follows the stack's size; a hidden page keeps its last
 /// geometry and takes the current one when it is shown again.
 ///
-/// With the window's turn queue a page is built on one turn and shown (laid out and first
-/// painted) on the next, the page before it staying in view meanwhile: the two in one pass held
+/// With the window's turn queue a page is built on a later turn (not in the pass that asked for
+/// it, the window's own first build at the start) and shown (laid out and first painted) on the
+/// turn after, the page before it staying in view meanwhile: any two of these in one pass held
 /// the window past a frame. A page built before is shown at once.
 class LazyPageStack final : public QStackedWidget
 {
@@ -43,13 +44,15 @@ public:
 
 private:
     void activate(int index);
+    void buildCurrent();
     void showCurrent();
 
     std::vector<LazyPageFactory> m_factories;
     std::vector<QWidget *> m_slots;
     std::vector<QWidget *> m_pages;
     int m_index = 0;
-    /// Shows the page asked for last, a turn after it was built; none without a turn queue.
+    /// Build and show the page asked for last on turns of their own; none without a turn queue.
+    std::unique_ptr<runtime::QueuedCall> m_buildLater;
     std::unique_ptr<runtime::QueuedCall> m_showBuilt;
 };
 

@@ -32,10 +32,10 @@ TEST(LazyPageStackTest, APageLeftHoldsTheStackToNoLeastSizeOfItsOwn)
     EXPECT_EQ(stack.width(), 400);
 }
 
-// With the window's turn queue a page is built on one turn and shown on a later one, the page
-// before it staying in view meanwhile; a page built before shows at once, and a page left before
-// its turn came is not shown over the one asked for since.
-TEST(LazyPageStackTest, APageIsShownOnATurnAfterTheOneThatBuiltIt)
+// With the window's turn queue a page is built on a later turn than the one that asked for it
+// and shown on the turn after, the page before it staying in view meanwhile; a page built before
+// shows at once, and a page left before its turn came is not shown over the one asked for since.
+TEST(LazyPageStackTest, APageIsBuiltAndShownOnTurnsOfTheirOwn)
 {
     const auto turns = std::make_shared<runtime::TurnQueue>();
     LazyPageStack stack(nullptr, turns);
@@ -43,6 +43,7 @@ TEST(LazyPageStackTest, APageIsShownOnATurnAfterTheOneThatBuiltIt)
     stack.setPages({page, page, page});
     stack.resize(400, 300);
     stack.show();
+    EXPECT_FALSE(stack.isBuilt(0)) << "not in the pass that builds the window";
     const auto settle = [] {
         for (int pass = 0; pass < 5; ++pass)
             QApplication::processEvents();
@@ -52,8 +53,10 @@ TEST(LazyPageStackTest, APageIsShownOnATurnAfterTheOneThatBuiltIt)
     EXPECT_TRUE(stack.page(0)->isVisible());
 
     stack.setIndex(1);
-    ASSERT_TRUE(stack.isBuilt(1)) << "built on the turn asked";
-    EXPECT_FALSE(stack.page(1)->isVisible());
+    EXPECT_FALSE(stack.isBuilt(1));
+    QApplication::processEvents();
+    ASSERT_TRUE(stack.isBuilt(1)) << "built on the next turn";
+    EXPECT_FALSE(stack.page(1)->isVisible()) << "and shown on a turn after it";
     EXPECT_TRUE(stack.page(0)->isVisible()) << "the page before stays in view";
     settle();
     EXPECT_TRUE(stack.page(1)->isVisible());
@@ -66,7 +69,7 @@ TEST(LazyPageStackTest, APageIsShownOnATurnAfterTheOneThatBuiltIt)
     stack.setIndex(0);
     settle();
     EXPECT_TRUE(stack.page(0)->isVisible());
-    EXPECT_FALSE(stack.page(2)->isVisible());
+    EXPECT_FALSE(stack.isBuilt(2) && stack.page(2)->isVisible());
     EXPECT_EQ(stack.index(), 0);
 }
 

@@ -969,6 +969,8 @@ TEST_F(AppInitializerTest, TheMainWindowsHomeIsTheNavigationShellInItsRootNaviga
                                    .find<navigation::MainNavigationController>()
                                    ->pages()
                                    .size()));
+    // The home is built on a turn after the shell's own.
+    tavrolo::testing::settleEvents();
     EXPECT_NE(qobject_cast<home::HomePage *>(shell->pageStack()->page(0)), nullptr);
     EXPECT_FALSE(shell->pageStack()->isBuilt(1));
 }
