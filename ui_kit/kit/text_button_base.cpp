@@ -42,14 +42,16 @@ void TextButtonBase::syncLook()
     setToolTip(m_look.showTooltip ? m_tooltip : QString());
 }
 
-const TextButtonBase::MeasuredLabel &TextButtonBase::measuredLabel() const
+TextButtonBase::MeasuredLabel &TextButtonBase::measuredLabel() const
 {
     const QString shown = text();
     if (!m_measured || m_measured->text != shown) {
         m_measured = MeasuredLabel{
             .text = shown,
             .naturalWidth = shown.isEmpty() ? 0.0 : TextBlock(shown, m_look.label).naturalWidth(),
-            .ellipsisWidth = TextBlock(QStringLiteral("…"), m_look.label).naturalWidth()};
+            .ellipsisWidth = TextBlock(QStringLiteral("…"), m_look.label).naturalWidth(),
+            .layoutWidth = -1.0,
+            .laidOut = nullptr};
     }
     return *m_measured;
 }
@@ -118,14 +120,14 @@ void TextButtonBase::paintEvent(QPaintEvent * /*event*/)
               m_look.foreground);
     if (labelWidth <= 0.0)
         return;
-    measuredLabel();
-    if (!m_measured->laidOut || m_measured->layoutWidth != labelWidth) {
-        m_measured->laidOut =
+    MeasuredLabel &measured = measuredLabel();
+    if (!measured.laidOut || measured.layoutWidth != labelWidth) {
+        measured.laidOut =
             std::make_unique<TextBlock>(text(), m_look.label, TextBlock::Options{1, Qt::AlignLeft});
-        m_measured->laidOut->layout(labelWidth + 1.0);
-        m_measured->layoutWidth = labelWidth;
+        measured.laidOut->layout(labelWidth + 1.0);
+        measured.layoutWidth = labelWidth;
     }
-    const TextBlock &label = *m_measured->laidOut;
+    const TextBlock &label = *measured.laidOut;
     const double labelLeft = start + iconRoom;
     label.paint(painter, QPointF(labelLeft, (height() - label.size().height()) / 2.0));
 }

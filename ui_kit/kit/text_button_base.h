@@ -86,7 +86,7 @@ private:
         std::unique_ptr<TextBlock> laidOut;
     };
 
-    [[nodiscard]] const MeasuredLabel &measuredLabel() const;
+    [[nodiscard]] MeasuredLabel &measuredLabel() const;
     mutable std::optional<MeasuredLabel> m_measured;
 };
 

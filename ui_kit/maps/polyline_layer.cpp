@@ -310,15 +310,20 @@ void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF vie
         return;
     }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    // The kept image reaches frameMargin beyond every edge, so a pan within it only moves it.
-    const QSizeF framed = view + QSizeF(2 * frameMargin, 2 * frameMargin);
+    // Once the map has moved, the kept image reaches frameMargin beyond every edge, so a pan
+    // within it only moves it. Until then it covers the view alone: the first paint, with the
+    // rest of a page's, draws a fifth of the pixels.
+    if (m_frameCamera && !m_framesWithMargin && !(*m_frameCamera == camera))
+        m_framesWithMargin = true;
+    const double margin = m_framesWithMargin ? frameMargin : 0.0;
+    const QSizeF framed = view + QSizeF(2 * margin, 2 * margin);
     const QPointF centre = toWorldPixel(camera.center, camera.zoom);
     QPointF shift;
     const bool reusable = m_frameCamera && m_frameCamera->zoom == camera.zoom
                           && m_frame.size() == (framed * ratio).toSize();
     if (reusable)
         shift = toWorldPixel(m_frameCamera->center, camera.zoom) - centre;
-    if (!reusable || std::abs(shift.x()) > frameMargin || std::abs(shift.y()) > frameMargin) {
+    if (!reusable || std::abs(shift.x()) > margin || std::abs(shift.y()) > margin) {
         // Nothing to draw while the only projection is awaited.
         if (!drawnProjection(integerZoom(camera.zoom)).first)
             return;
@@ -337,7 +342,7 @@ void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF vie
             m_frameCamera = camera;
         shift = {};
     }
-    painter.drawImage(QPointF(-frameMargin, -frameMargin) + shift, m_frame);
+    painter.drawImage(QPointF(-margin, -margin) + shift, m_frame);
 }
 
 void PolylineLayer::paintEdited(QPainter &painter, const MapCamera &camera, QSizeF view) const

@@ -118,6 +118,8 @@ private:
     /// The lines as last drawn round the view, for repaints and small pans.
     mutable QImage m_frame;
     mutable std::optional<MapCamera> m_frameCamera;
+    /// Whether the kept image reaches past the view: from the map's first move on.
+    mutable bool m_framesWithMargin = false;
     std::optional<LineStretch> m_edited;
     mutable std::optional<EditFrame> m_editFrame;
     /// Kept with its working memory, which a picture of many lines would otherwise ask for anew.

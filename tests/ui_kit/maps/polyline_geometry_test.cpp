@@ -131,14 +131,27 @@ TEST(PolylineLayer, APanWithinTheKeptFrameDrawsWhatAFreshPaintDraws)
     PolylineLayer panned;
     panned.setPolylines(lines);
     const MapCamera start{{60.15, 24.95}, 11, 3, 18};
+    const auto movedBy = [&start](QPointF pixels) {
+        MapCamera moved = start;
+        moved.center = fromWorldPixel(toWorldPixel(start.center, start.zoom) + pixels, start.zoom);
+        return moved;
+    };
+    // A layer whose map has moved draws its frame with the margin round the view (its first
+    // frame covers the view alone): one that came from far away draws it afresh.
+    const auto freshPaint = [&](const MapCamera &camera) {
+        PolylineLayer fresh;
+        fresh.setPolylines(lines);
+        static_cast<void>(paintLayer(fresh, movedBy(QPointF(5000, 5000))));
+        return paintLayer(fresh, camera);
+    };
     static_cast<void>(paintLayer(panned, start));
-    // 40 whole pixels east and 30 south at zoom 11.
-    const QPointF centre = toWorldPixel(start.center, start.zoom) + QPointF(40, 30);
-    MapCamera moved = start;
-    moved.center = fromWorldPixel(centre, start.zoom);
-    PolylineLayer fresh;
-    fresh.setPolylines(lines);
-    EXPECT_EQ(paintLayer(panned, moved), paintLayer(fresh, moved));
+    // Whole pixels east and south at zoom 11: the first move draws the frame anew, with its
+    // margin; the next ones move it.
+    for (const QPointF by : {QPointF(40, 30), QPointF(55, 42)}) {
+        SCOPED_TRACE(by.x());
+        const MapCamera moved = movedBy(by);
+        EXPECT_EQ(paintLayer(panned, moved), freshPaint(moved));
+    }
 }
 
 QImage paintLines(std::vector<MapPolyline> lines, const MapCamera &camera)
