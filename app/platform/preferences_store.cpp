@@ -48,10 +48,15 @@ std::optional<qint64> PreferencesStore::getInt(const QString &key) const
     return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
-void PreferencesStore::setValuesInBackground(const QVariantMap &values)
+void PreferencesStore::setValues(const QVariantMap &values)
 {
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         setValue(it.key(), it.value());
+}
+
+void PreferencesStore::setValuesInBackground(const QVariantMap &values)
+{
+    setValues(values);
 }
 
 namespace {

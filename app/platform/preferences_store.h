@@ -25,6 +25,9 @@ public:
         return true;
     }
 
+    /// Stores each value at once, as `setValue` does.
+    void setValues(const QVariantMap &values);
+
     /// Stores the values without waiting for the disk: for writes nobody waits on, made while
     /// the window must keep drawing (its place after a move). They read back at once; a later
     /// write waits for them, so writes keep their order.

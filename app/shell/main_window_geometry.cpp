@@ -75,12 +75,10 @@ void writeWindowGeometry(platform::PreferencesStore &preferences,
              .arg(rect.height())},
         {QString::fromLatin1(windowMaximizedKey), geometry.maximized},
     };
-    if (write == GeometryWrite::InBackground) {
+    if (write == GeometryWrite::InBackground)
         preferences.setValuesInBackground(values);
-        return;
-    }
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        preferences.setValue(it.key(), it.value());
+    else
+        preferences.setValues(values);
 }
 
 } // namespace tavrolo::shell

@@ -165,6 +165,17 @@ TEST(SettingsPreferencesStoreTest, ABackgroundWriteReadsBackAtOnceAndLandsBefore
     unlocker.join();
     EXPECT_TRUE(lockStillHeld) << "the caller waited for the file";
 
+    // Once on disk, the values read back from the store's own settings.
+    const auto fileHolds = [&path](const char *text) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+    };
+    for (int wait = 0; wait < 500 && !fileHolds("main_window_maximized=true"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(store.getString(geometry), QStringLiteral("10,20,1100,820"));
+    EXPECT_EQ(store.getBool(QStringLiteral("main_window_maximized")), true);
+
     store.setValue(geometry, QStringLiteral("30,40,1200,900"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -104,8 +104,7 @@ public:
     void setValuesInBackground(const QVariantMap &values) override
     {
         ++backgroundWrites;
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            m_memory.setValue(it.key(), it.value());
+        m_memory.setValues(values);
     }
 
     int writesAtOnce = 0;
