@@ -35,7 +35,6 @@
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/journey_steps.h"
 #include "tests/e2e/recorded_files.h"
-#include "ui_kit/kit/choice/tavrolo_checkbox.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -284,10 +283,8 @@ protected:
                 cell(distanceColumn)
                     .startsWith(QString::number(static_cast<int>(found->second.distance / 1000.0))))
                 << cell(distanceColumn).toStdString() << " for " << found->second.distance;
-            auto *box = qobject_cast<kit::TavroloCheckbox *>(
-                table->indexWidget(table->model()->index(row, 0)));
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->value(), ticked.contains(*id));
+            EXPECT_EQ(table->model()->index(row, 0).data(Qt::CheckStateRole),
+                      ticked.contains(*id) ? Qt::Checked : Qt::Unchecked);
         }
     }
 };
@@ -307,7 +304,7 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
     QTableView *table = tableListing(page, before);
     ASSERT_NE(table, nullptr) << describeVisible();
 
-    // Tick the ride of 1993 by its row.
+    // Tick the ride of 1993 by its tick.
     const QString ticked = QStringLiteral("sessions-list-ride");
     const auto &rows = page->controller().sessions();
     int tickedRow = -1;
@@ -319,7 +316,7 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
     QTest::mouseClick(table->viewport(),
                       Qt::LeftButton,
                       {},
-                      table->visualRect(table->model()->index(tickedRow, 1)).center());
+                      table->visualRect(table->model()->index(tickedRow, 0)).center());
     ASSERT_TRUE(waitUntil([&] {
         const auto &bench = page->controller().workbenchSessions();
         return page->workbench()->selectedSessionIds() == QStringList{ticked} && bench.size() == 1

@@ -4,15 +4,14 @@
 #include "ui_kit/content_widgets/internal/data_table_delegate.h"
 #include "ui_kit/content_widgets/internal/data_table_header.h"
 #include "ui_kit/content_widgets/internal/data_table_model.h"
-#include "ui_kit/kit/choice/tavrolo_checkbox.h"
 #include "ui_kit/kit/form_factor.h"
 #include "ui_kit/kit/menu/context_menu.h"
 #include "ui_kit/kit/motion.h"
 #include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QContextMenuEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -76,13 +75,11 @@ TavroloDataTable::TavroloDataTable(TavroloDataTableInputs inputs, QWidget *paren
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
     m_header->setSectionResizeMode(QHeaderView::Fixed);
     connect(m_header, &QHeaderView::sectionClicked, this, &TavroloDataTable::onHeaderClicked);
     connect(m_view, &QTableView::clicked, this, &TavroloDataTable::onCellClicked);
     connect(m_view, &QTableView::doubleClicked, this, &TavroloDataTable::onCellDoubleClicked);
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        installCheckboxes();
-    });
 
     const kit::Motion motion = kit::Motion::of(kit::MotionKind::RowEntrance);
     m_entrance->setStartValue(0.0);
@@ -142,7 +139,8 @@ void TavroloDataTable::applyShape()
     const std::vector<int> widths = dataTableColumnWidths(columns, tableWidth);
     for (std::size_t i = 0; i < widths.size(); ++i)
         m_header->resizeSection(static_cast<int>(i), widths[i]);
-    installCheckboxes();
+    // The ticks are painted in their cells; with the view focused, Space ticks the current row.
+    m_view->setFocusPolicy(shape.selectionMode ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 bool TavroloDataTable::isMobile() const
@@ -150,52 +148,24 @@ bool TavroloDataTable::isMobile() const
     return kit::isPhone(window()->width());
 }
 
-void TavroloDataTable::installCheckboxes()
+void TavroloDataTable::toggleRow(int row)
 {
-    if (!m_model->inputs().selectionMode)
-        return;
-    // Only the rows in view and a view's height on each side hold a checkbox: a widget per row
-    // of a long list (ten years of sessions) costs its build on every new list and, as
-    // siblings in one viewport, every paint of every scroll step.
-    const int rowHeight = std::max(1, m_view->verticalHeader()->defaultSectionSize());
-    const int inView = std::max(1, m_view->viewport()->height() / rowHeight + 1);
-    const int top = m_view->verticalScrollBar()->value() / rowHeight;
-    const int first = std::max(0, top - inView);
-    const int last = std::min(m_model->rowCount() - 1, top + 2 * inView);
-    std::erase_if(m_checkboxRows, [&](const QPersistentModelIndex &index) {
-        if (!index.isValid())
-            return true;
-        if (index.row() >= first && index.row() <= last)
-            return false;
-        m_view->setIndexWidget(index, nullptr);
-        return true;
-    });
-    bool installed = false;
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = m_model->index(row, 0);
-        if (m_view->indexWidget(index))
-            continue;
-        installed = true;
-        const auto id = m_model->rowId(row);
-        const bool selected = id && m_model->inputs().selectedRowIds.contains(*id);
-        auto toggle = m_model->inputs().onToggleRowSelection;
-        auto *box = new kit::TavroloCheckbox(selected, [id, toggle](bool) {
-            if (id && toggle)
-                toggle(*id);
-        });
-        if (!id) {
-            box->setAttribute(Qt::WA_TransparentForMouseEvents);
-            auto *dimmed = new QGraphicsOpacityEffect(box);
-            dimmed->setOpacity(0.5);
-            box->setGraphicsEffect(dimmed);
-        }
-        m_view->setIndexWidget(index, box);
-        m_checkboxRows.emplace_back(index);
-    }
-    // An index widget asks the view for a layout on a later pass, which paints the whole
-    // viewport again: laid out now, a scroll step's rows and checkboxes share one paint.
-    if (installed)
-        m_view->doItemsLayout();
+    const auto onToggle = m_model->inputs().onToggleRowSelection;
+    if (const auto id = m_model->rowId(row); id && onToggle)
+        onToggle(*id);
+}
+
+void TavroloDataTable::showPointerOver(QPoint position)
+{
+    const QModelIndex index = m_view->indexAt(position);
+    const bool onTick = index.isValid()
+                        && m_model->columnSpecs()[static_cast<std::size_t>(index.column())].kind
+                               == DataTableColumnKind::Selection
+                        && m_model->rowId(index.row());
+    if (onTick)
+        m_view->viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        m_view->viewport()->unsetCursor();
 }
 
 void TavroloDataTable::resizeEvent(QResizeEvent *event)
@@ -208,7 +178,6 @@ bool TavroloDataTable::sortBySection(int section, bool ascending)
 {
     if (!m_model->sortByColumn(section, ascending))
         return false;
-    installCheckboxes();
     m_header->viewport()->update();
     return true;
 }
@@ -251,9 +220,7 @@ void TavroloDataTable::onCellClicked(const QModelIndex &index)
     // came with while the callback still runs: it and its row are copied first.
     const TavroloDataTableInputs &inputs = m_model->inputs();
     if (inputs.selectionMode) {
-        const auto onToggle = inputs.onToggleRowSelection;
-        if (const auto id = m_model->rowId(index.row()); id && onToggle)
-            onToggle(*id);
+        toggleRow(index.row());
         return;
     }
     if (const RowCallback onTap = inputs.onRowTap)
@@ -266,7 +233,8 @@ void TavroloDataTable::onCellDoubleClicked(const QModelIndex &index)
         return;
     const DataTableColumn &column =
         m_model->columnSpecs()[static_cast<std::size_t>(index.column())];
-    if (column.kind == DataTableColumnKind::Menu)
+    // A double click on a tick is the tick's: it opens nothing.
+    if (column.kind == DataTableColumnKind::Menu || column.kind == DataTableColumnKind::Selection)
         return;
     // Copied as a tap's callback is (see onCellClicked).
     if (const RowCallback onDoubleTap = m_model->inputs().onRowDoubleTap)
@@ -322,6 +290,12 @@ QCoro::Task<void> TavroloDataTable::openRowMenu(int row, std::optional<QPoint> g
 
 bool TavroloDataTable::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+        && m_model->inputs().selectionMode && m_view->currentIndex().isValid()) {
+        toggleRow(m_view->currentIndex().row());
+        return true;
+    }
     if (watched != m_view->viewport())
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::Resize)
@@ -339,6 +313,8 @@ bool TavroloDataTable::eventFilter(QObject *watched, QEvent *event)
         if (press->button() == Qt::LeftButton)
             startLongPress(*press);
     }
+    if (event->type() == QEvent::MouseMove)
+        showPointerOver(static_cast<QMouseEvent *>(event)->position().toPoint());
     if (event->type() == QEvent::MouseMove && m_longPress->isActive() && m_lastPointerDown
         && (static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - *m_lastPointerDown)
                    .manhattanLength()

@@ -2,12 +2,10 @@
 
 #include "ui_kit/content_widgets/tavrolo_data_table_inputs.h"
 
-#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QWidget>
 
 #include <optional>
-#include <vector>
 
 class QMouseEvent;
 class QTableView;
@@ -70,7 +68,10 @@ private:
     void onCellClicked(const QModelIndex &index);
     void onCellDoubleClicked(const QModelIndex &index);
     void forwardOverscroll(int delta);
-    void installCheckboxes();
+    /// Ticks or unticks the row's id through the caller's callback.
+    void toggleRow(int row);
+    /// A pointing hand over a tick that can be toggled.
+    void showPointerOver(QPoint position);
     [[nodiscard]] bool isMobile() const;
     void startLongPress(const QMouseEvent &press);
 
@@ -80,8 +81,6 @@ private:
     QVariantAnimation *m_entrance;
     std::optional<QPoint> m_lastPointerDown;
     QTimer *m_longPress;
-    /// The first cells that hold a checkbox: the rows near the view.
-    std::vector<QPersistentModelIndex> m_checkboxRows;
     int m_pressedRow = -1;
     bool m_longPressFired = false;
 };

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -191,7 +192,24 @@ TEST_F(ContentWidgetsViewTest, ScrollingPastTheTablesEndMovesTheParent)
     EXPECT_EQ(parentBar->value(), parentBar->maximum());
 }
 
-TEST_F(ContentWidgetsViewTest, SelectionModeTogglesRowsWithAnId)
+/// The colour inside the upper left of the tick box painted in a row's selection cell: the
+/// primary colour when ticked, the row's own when not.
+QColor tickColourAt(QTableView *view, int row)
+{
+    const QImage shot = view->viewport()->grab().toImage();
+    const QPoint centre = view->visualRect(view->model()->index(row, 0)).center();
+    return shot.pixelColor(centre + QPoint(-4, -5));
+}
+
+Qt::CheckState tickOf(QTableView *view, int row)
+{
+    return view->model()->index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+}
+
+// The ticks are painted in their cells: a tap on a tick, or Space on the focused table's
+// current row, toggles its id; a row without an id toggles nothing, and two quick taps on a
+// tick open nothing.
+TEST_F(ContentWidgetsViewTest, SelectionModeTogglesRowsWithAnIdByTapOrSpace)
 {
     QStringList toggled;
     QStringList tapped;
@@ -201,26 +219,47 @@ TEST_F(ContentWidgetsViewTest, SelectionModeTogglesRowsWithAnId)
     inputs.selectedRowIds = {QStringLiteral("b")};
     inputs.onToggleRowSelection = [&toggled](const QString &id) { toggled << id; };
     inputs.onRowTap = [&tapped](const Row &) { tapped << QStringLiteral("tap"); };
+    inputs.onRowDoubleTap = [&tapped](const Row &) { tapped << QStringLiteral("double tap"); };
     auto *table = new TavroloDataTable(inputs);
     const auto window = windowWith(table, 900);
+    runFor(1500); // past the rows' entrance
     QTableView *view = table->view();
-    const auto checkboxAt = [view](int row) {
-        return qobject_cast<kit::TavroloCheckbox *>(
-            view->indexWidget(view->model()->index(row, 0)));
+    EXPECT_TRUE(view->findChildren<kit::TavroloCheckbox *>().isEmpty());
+    EXPECT_EQ(tickOf(view, 0), Qt::Unchecked);
+    EXPECT_EQ(tickOf(view, 1), Qt::Checked);
+    const QColor primary = kit::ThemeService::current().app.scheme.primary;
+    EXPECT_EQ(tickColourAt(view, 1), primary);
+    EXPECT_NE(tickColourAt(view, 0), primary);
+
+    const auto tapTick = [view](int row) {
+        QTest::mouseClick(view->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          view->visualRect(view->model()->index(row, 0)).center());
     };
-    ASSERT_TRUE(checkboxAt(0) && checkboxAt(1) && checkboxAt(2));
-    EXPECT_FALSE(checkboxAt(0)->value());
-    EXPECT_TRUE(checkboxAt(1)->value());
-    EXPECT_TRUE(checkboxAt(2)->testAttribute(Qt::WA_TransparentForMouseEvents));
-    emit view->clicked(view->model()->index(0, 2));
-    emit view->clicked(view->model()->index(2, 2));
+    tapTick(0);
+    tapTick(2);
     EXPECT_EQ(toggled, QStringList{QStringLiteral("a")});
-    EXPECT_TRUE(tapped.isEmpty());
+    // A double click as the platform delivers it: press, release, press, double click, release.
+    const QPoint firstTick = view->visualRect(view->model()->index(0, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, firstTick);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, firstTick);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, firstTick);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, firstTick);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, firstTick);
+    emit view->clicked(view->model()->index(2, 2));
+    EXPECT_TRUE(tapped.isEmpty()) << tapped.join(u", ").toStdString();
+
+    toggled.clear();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(1, 2));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(toggled, QStringList{QStringLiteral("b")});
 }
 
-// A long list holds checkboxes only in the rows near its view: scrolled, the rows that come
-// into view get theirs with their ticks and the rows left far behind let theirs go.
-TEST_F(ContentWidgetsViewTest, ALongListHoldsCheckboxesOnlyNearItsView)
+// A long list holds no widget per row: scrolled to its end, the rows in view show their own
+// ticks.
+TEST_F(ContentWidgetsViewTest, ALongListPaintsTheTicksOfTheRowsScrolledTo)
 {
     TavroloDataTableInputs inputs = tableInputs();
     inputs.rows->clear();
@@ -231,38 +270,21 @@ TEST_F(ContentWidgetsViewTest, ALongListHoldsCheckboxesOnlyNearItsView)
     inputs.selectedRowIds = {QString::number(rowCount - 1), QString::number(1)};
     auto *table = new TavroloDataTable(inputs);
     const auto window = windowWith(table, 900);
+    runFor(1500); // past the rows' entrance
     QTableView *view = table->view();
-    const auto checkboxAt = [view](int row) {
-        return qobject_cast<kit::TavroloCheckbox *>(
-            view->indexWidget(view->model()->index(row, 0)));
-    };
-    const auto boxes = [view] { return view->findChildren<kit::TavroloCheckbox *>().size(); };
-    ASSERT_TRUE(checkboxAt(0) && checkboxAt(1));
-    EXPECT_TRUE(checkboxAt(1)->value());
-    EXPECT_EQ(checkboxAt(rowCount - 1), nullptr);
-    EXPECT_LT(boxes(), 100);
+    const QColor primary = kit::ThemeService::current().app.scheme.primary;
+    EXPECT_EQ(tickColourAt(view, 1), primary);
+    EXPECT_NE(tickColourAt(view, 0), primary);
 
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     tavrolo::testing::settleEvents();
-    ASSERT_NE(checkboxAt(rowCount - 1), nullptr);
-    EXPECT_TRUE(checkboxAt(rowCount - 1)->value());
-    EXPECT_FALSE(checkboxAt(rowCount - 2)->value());
-    EXPECT_EQ(checkboxAt(0), nullptr);
-    EXPECT_LT(boxes(), 100);
-    // A click on a row's cell toggles its own id.
-    QStringList toggled;
-    inputs.onToggleRowSelection = [&toggled](const QString &id) { toggled << id; };
-    table->setInputs(inputs);
-    tavrolo::testing::settleEvents();
-    ASSERT_NE(checkboxAt(rowCount - 3), nullptr);
-    emit view->clicked(view->model()->index(rowCount - 3, 1));
-    EXPECT_EQ(toggled, QStringList{QString::number(rowCount - 3)});
+    EXPECT_EQ(tickColourAt(view, rowCount - 1), primary);
+    EXPECT_NE(tickColourAt(view, rowCount - 2), primary);
 }
 
 TEST_F(ContentWidgetsViewTest, APageStepOverALongListPaintsTheRowsOnce)
 {
-    // Each page brings new rows with their checkboxes; they share the scroll's paint instead of
-    // the view laying them out, and painting every row again, on a later pass.
+    // Each page brings new rows with their ticks in one paint.
     TavroloDataTableInputs inputs = tableInputs();
     inputs.rows->clear();
     for (int i = 0; i < 2'000; ++i)

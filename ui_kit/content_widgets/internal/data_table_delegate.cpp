@@ -5,6 +5,7 @@
 #include "ui_kit/content_widgets/internal/data_table_model.h"
 #include "ui_kit/kit/blocks/block_rules.h"
 #include "ui_kit/kit/blocks/display_blocks.h"
+#include "ui_kit/kit/choice/tavrolo_checkbox.h"
 #include "ui_kit/kit/icon_painter.h"
 #include "ui_kit/kit/theme_service.h"
 
@@ -193,6 +194,13 @@ void DataTableDelegate::paint(QPainter *painter,
                        theme.app.iconColor);
         break;
     case DataTableColumnKind::Selection:
+        // A row without an id cannot be picked: its box shows dimmed.
+        if (!cell.hasRowId)
+            painter->setOpacity(entrance * 0.5);
+        kit::paintTickBox(*painter,
+                          QRectF(option.rect).center() + QPointF(0, (1 - entrance) * 20),
+                          cell.ticked,
+                          theme.app.scheme);
         break;
     }
     painter->restore();

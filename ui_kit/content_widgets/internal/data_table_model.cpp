@@ -135,6 +135,8 @@ DataTableCell DataTableModel::cell(const QModelIndex &index) const
             cell.tags.text = QStringLiteral("-");
         break;
     case DataTableColumnKind::Selection:
+        cell.ticked = entry.id && m_inputs.selectedRowIds.contains(*entry.id);
+        break;
     case DataTableColumnKind::Menu:
         break;
     }
@@ -148,6 +150,12 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole) {
         const DataTableCell content = cell(index);
         return content.kind == DataTableColumnKind::Tags ? content.tags.text : content.text;
+    }
+    if (role == Qt::CheckStateRole) {
+        const DataTableCell content = cell(index);
+        if (content.kind == DataTableColumnKind::Selection)
+            return content.ticked ? Qt::Checked : Qt::Unchecked;
+        return {};
     }
     if (role == Qt::ToolTipRole) {
         const DataTableCell content = cell(index);

@@ -19,6 +19,8 @@ struct DataTableCell
     kit::TagCellContent tags{};
     const CrumbTrailSketch *sketch = nullptr;
     bool hasRowId = false;
+    /// The selection column's tick: the row's id is among the selected ones.
+    bool ticked = false;
 };
 
 /// The route sketch: 100 wide, as high as a row lets it be.

@@ -66,17 +66,17 @@ void TavroloDataTickCheckbox::mouseReleaseEvent(QMouseEvent *event)
         toggle();
 }
 
-void TavroloDataTickCheckbox::paintEvent(QPaintEvent * /*event*/)
+void paintTickBox(QPainter &painter, QPointF centre, bool ticked, const AppColorScheme &scheme)
 {
-    const AppColorScheme &scheme = ThemeService::current().app.scheme;
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box((width() - boxSide) / 2.0, (height() - boxSide) / 2.0, boxSide, boxSide);
-    if (!m_value) {
+    const QRectF box(centre.x() - boxSide / 2.0, centre.y() - boxSide / 2.0, boxSide, boxSide);
+    if (!ticked) {
         const double inset = borderWidth / 2.0;
         painter.setPen(QPen(withOpacity(scheme.onSurface, 0.65), borderWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), boxRadius, boxRadius);
+        painter.restore();
         return;
     }
     painter.setPen(Qt::NoPen);
@@ -89,6 +89,13 @@ void TavroloDataTickCheckbox::paintEvent(QPaintEvent * /*event*/)
     painter.setPen(QPen(scheme.onPrimary, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(tick);
+    painter.restore();
+}
+
+void TavroloDataTickCheckbox::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    paintTickBox(painter, QRectF(rect()).center(), m_value, ThemeService::current().app.scheme);
 }
 
 TavroloCheckbox::TavroloCheckbox(bool value,

@@ -4,9 +4,17 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace tavrolo::kit {
 
+struct AppColorScheme;
+
 using CheckedChanged = std::function<void(bool)>;
+
+/// Paints the 18 × 18 tick box centred on a point: an outline, or filled with its tick. Lists
+/// paint it in their cells instead of holding a checkbox per row.
+void paintTickBox(QPainter &painter, QPointF centre, bool ticked, const AppColorScheme &scheme);
 
 /// A painted two-state box in a 36 × 36 target. It shows the owner's value and reports a tap
 /// as the opposite value; the owner sets the value again.

@@ -10,7 +10,6 @@
 #include "support/shot_pages.h"
 #include "ui_kit/content_widgets/tavrolo_data_table.h"
 #include "ui_kit/gallery/themed_gallery_test.h"
-#include "ui_kit/kit/choice/tavrolo_checkbox.h"
 #include "ui_kit/kit/input/tavrolo_text_field.h"
 #include "ui_kit/kit/theme_service.h"
 
@@ -302,10 +301,7 @@ TEST_F(TableWidgetsScreenshotTest, NewInputsKeepTheViewAndWhereItIsScrolled)
     tavrolo::testing::settleEvents();
     ASSERT_EQ(table.table()->view(), view);
     EXPECT_EQ(view->verticalScrollBar()->value(), 400);
-    auto *tick =
-        qobject_cast<kit::TavroloCheckbox *>(view->indexWidget(view->model()->index(14, 0)));
-    ASSERT_NE(tick, nullptr);
-    EXPECT_TRUE(tick->value());
+    EXPECT_EQ(view->model()->index(14, 0).data(Qt::CheckStateRole), Qt::Checked);
     EXPECT_EQ(table.table()->entranceOf(14), 1.0);
 }
 
