@@ -14,6 +14,7 @@
 #include "notifications/snackbar_dismiss_labels.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/turn_queue.h"
 #include "screens/app_update/ui/window_update_presenter.h"
 #include "shell/base_navigation.h"
 #include "shell/first_screen.h"
@@ -129,6 +130,10 @@ QCoro::Task<void> TavroloApp::runStartup(QPointer<TavroloApp> self,
         logging::getLogger().error(QStringLiteral("Start-up on default settings failed"),
                                    internal::currentErrorText());
     }
+    // The window is built on a turn of its own: the start-up's last steps (the assistant, the
+    // tools, the local API) share no frame with its build and first paint.
+    if (const auto turns = runtime::ServiceRegistry::instance().tryFind<runtime::TurnQueue>())
+        co_await turns->nextTurn();
     // The tree may have been thrown away meanwhile (window closed, soft restart).
     if (!self)
         co_return;

@@ -975,6 +975,30 @@ TEST_F(AppInitializerTest, TheMainWindowsHomeIsTheNavigationShellInItsRootNaviga
     EXPECT_FALSE(shell->pageStack()->isBuilt(1));
 }
 
+// The start-up's last steps (the assistant's tools among them) and the window's build, with its
+// first paint, share no pass of the loop: together they held the window past a frame.
+TEST_F(AppInitializerTest, TheWindowIsBuiltOnAPassAfterTheStartUpsLastSteps)
+{
+    TavroloApp app(std::nullopt, nlohmann::ordered_json::object(), nullptr, testing::fakeSteps());
+    int pass = 0;
+    int toolsPass = -1;
+    int homePass = -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (homePass < 0 && clock.elapsed() < 10'000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ++pass;
+        if (toolsPass < 0 && ServiceRegistry::instance().isRegistered<agent::MCP>())
+            toolsPass = pass;
+        if (app.findChild<QWidget *>(QStringLiteral("homeView")))
+            homePass = pass;
+    }
+    ASSERT_GT(toolsPass, 0);
+    ASSERT_GT(homePass, 0);
+    EXPECT_LT(toolsPass, homePass);
+    ASSERT_TRUE(waitUntilStarted(&app));
+}
+
 TEST_F(AppInitializerTest, ASecondaryWindowShowsItsWindowContent)
 {
     TavroloApp app(

@@ -154,6 +154,10 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The bar keeps its place from the first frame: appearing once the parts outgrow the view,
+    // it narrowed the page under them, which laid out and painted every part, the map's route
+    // among them, again.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *canvas = new QWidget;
     // The page grows downwards as its parts are built, a turn at a time: the canvas, the column
     // and the body paint nothing of their own, so a resize paints only the strip it uncovers

@@ -38,6 +38,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -50,6 +51,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace tavrolo::training_details_view {
@@ -1100,6 +1102,50 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
     EXPECT_EQ(header->elevation(), nullptr);
     passUntilBuiltAlone([header] { return header->elevation() != nullptr; });
     ASSERT_NE(header->elevation(), nullptr);
+}
+
+/// The widths a widget was resized to, in order.
+class WidthRecorder final : public QObject
+{
+public:
+    explicit WidthRecorder(QWidget &watched) { watched.installEventFilter(this); }
+
+    std::vector<int> widths;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            widths.push_back(static_cast<QResizeEvent *>(event)->size().width());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A page whose parts outgrow the view keeps its width as they come in: the scroll bar's place
+// is kept from the first frame, so no part (the map and its route above all) is laid out and
+// drawn again at a narrower width.
+TEST(SessionDetailsSectionsTest, ThePageKeepsItsWidthAsItsPartsOutgrowTheView)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+        SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
+    TrainingSessionFields fields = slowSectionsRun(registry).fields();
+    LapOptions options = steadyMinute();
+    options.positionSamples = seriesAt<Coordinate>({0, 30}, {{60.17, 24.94}, {60.18, 24.95}});
+    fields.sessions = sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).sessions();
+    TrainingSessionDetails page(TrainingSession(fields), registry);
+    SessionMapHeader *header = page.mapHeader();
+    ASSERT_NE(header, nullptr);
+    const WidthRecorder headerWidths(*header);
+    page.resize(1000, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page, header] {
+        return header->map() && page.findChild<QWidget *>(QStringLiteral("laps_table"));
+    }));
+    tavrolo::testing::settleEvents();
+    ASSERT_FALSE(headerWidths.widths.empty());
+    EXPECT_EQ(std::set<int>(headerWidths.widths.begin(), headerWidths.widths.end()).size(), 1U)
+        << "the header was laid out at " << headerWidths.widths.size() << " widths";
 }
 
 // What the map and the profile read of every sample is worked out on the pool: the window's
