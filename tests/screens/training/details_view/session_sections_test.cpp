@@ -1044,12 +1044,10 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
     EXPECT_EQ(withAltitude->controller().currentTime(), time);
 }
 
-// With a long track the map is as heavy as a slice of parts: the page opens with its first
-// parts and the header's height, and the map comes in a pass of the loop of its own once the
-// header was drawn; a page not drawn waits with it.
-TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
+/// Registers generated map tiles besides the slow sections; gives a minute's run with a track and
+/// its altitude.
+training::TrainingSession slowSectionsRunWithATrack(runtime::ServiceRegistry &registry)
 {
-    runtime::ServiceRegistry registry;
     registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
         SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
     TrainingSessionFields fields = slowSectionsRun(registry).fields();
@@ -1057,7 +1055,16 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
     options.positionSamples = seriesAt<Coordinate>({0, 30}, {{60.17, 24.94}, {60.18, 24.95}});
     options.altitudeSamples = seriesAt<double>({0, 30}, {12.0, 14.0});
     fields.sessions = sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).sessions();
-    TrainingSessionDetails page(TrainingSession(fields), registry);
+    return TrainingSession(fields);
+}
+
+// With a long track the map is as heavy as a slice of parts: the page opens with its first
+// parts and the header's height, and the map comes in a pass of the loop of its own once the
+// header was drawn; a page not drawn waits with it.
+TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
+{
+    runtime::ServiceRegistry registry;
+    TrainingSessionDetails page(slowSectionsRunWithATrack(registry), registry);
     SessionMapHeader *header = page.mapHeader();
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->height(), SessionMapHeader::headerHeight);
@@ -1127,13 +1134,7 @@ protected:
 TEST(SessionDetailsSectionsTest, ThePageKeepsItsWidthAsItsPartsOutgrowTheView)
 {
     runtime::ServiceRegistry registry;
-    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
-        SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
-    TrainingSessionFields fields = slowSectionsRun(registry).fields();
-    LapOptions options = steadyMinute();
-    options.positionSamples = seriesAt<Coordinate>({0, 30}, {{60.17, 24.94}, {60.18, 24.95}});
-    fields.sessions = sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).sessions();
-    TrainingSessionDetails page(TrainingSession(fields), registry);
+    TrainingSessionDetails page(slowSectionsRunWithATrack(registry), registry);
     SessionMapHeader *header = page.mapHeader();
     ASSERT_NE(header, nullptr);
     const WidthRecorder headerWidths(*header);
