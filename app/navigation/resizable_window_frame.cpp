@@ -4,11 +4,14 @@
 #include "ui_kit/kit/painting.h"
 #include "ui_kit/kit/theme_service.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace tavrolo::navigation {
 
@@ -63,6 +66,11 @@ ResizableWindowFrame::ResizableWindowFrame(std::vector<QWidget *> children,
     buildContent(std::move(children));
     if (m_framed)
         buildHandles();
+}
+
+ResizableWindowFrame::~ResizableWindowFrame()
+{
+    delete m_occluder;
 }
 
 void ResizableWindowFrame::buildContent(std::vector<QWidget *> children)
@@ -203,6 +211,53 @@ bool ResizableWindowFrame::handleEvent(QWidget *handle, QEvent *event)
     default:
         return false;
     }
+}
+
+bool ResizableWindowFrame::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+    case QEvent::ZOrderChange:
+        syncOccluder();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void ResizableWindowFrame::syncOccluder()
+{
+    QWidget *parent = parentWidget();
+    const bool opaqueFill = kit::ThemeService::current().kit.colors.background.alpha() == 255;
+    if (!m_framed || !parent || !opaqueFill) {
+        delete m_occluder;
+        return;
+    }
+    if (m_occluder && m_occluder->parentWidget() != parent)
+        delete m_occluder;
+    if (!m_occluder) {
+        // It paints nothing: the frame over it fills all it covers.
+        m_occluder = new QWidget(parent);
+        m_occluder->setObjectName(QStringLiteral("window_occluder"));
+        m_occluder->setAttribute(Qt::WA_OpaquePaintEvent);
+        m_occluder->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_occluder->setFocusPolicy(Qt::NoFocus);
+    }
+    const QRect inside = windowRect().translated(pos());
+    if (m_occluder->geometry() != inside) {
+        m_occluder->setGeometry(inside);
+        const int corner = static_cast<int>(std::ceil(kit::ThemeService::current().kit.radius));
+        const QRect local(QPoint(0, 0), inside.size());
+        m_occluder->setMask(QRegion(local.adjusted(corner, 0, -corner, 0))
+                            + QRegion(local.adjusted(0, corner, 0, -corner)));
+    }
+    m_occluder->setVisible(isVisibleTo(parent));
+    m_occluder->stackUnder(this);
 }
 
 void ResizableWindowFrame::paintEvent(QPaintEvent *)

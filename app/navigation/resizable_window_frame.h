@@ -2,6 +2,7 @@
 
 #include "navigation/window_title_bar.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -29,6 +30,7 @@ public:
                          bool framed,
                          ResizableWindowActions actions,
                          QWidget *parent = nullptr);
+    ~ResizableWindowFrame() override;
 
     void setTitle(const QString &title);
     void setActive(bool active);
@@ -54,6 +56,7 @@ public:
     [[nodiscard]] QRect geometryFor(const QRectF &windowRect) const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,6 +67,8 @@ private:
     void buildHandles();
     void placeHandles();
     void setResizing(bool resizing);
+    /// Keeps the occluder under the window's opaque inside.
+    void syncOccluder();
 
     ResizableWindowActions m_actions;
     bool m_framed;
@@ -73,6 +78,10 @@ private:
     QSplitter *m_panels = nullptr;
     std::vector<QWidget *> m_handles;
     QPointF m_lastGlobal;
+    /// An empty opaque sibling right under the framed window's inside (its rounded corners
+    /// left out): the pages beneath are not painted where the window covers them, which they
+    /// were on every paint of the window's content, the frame's shadow letting them through.
+    QPointer<QWidget> m_occluder;
 };
 
 } // namespace tavrolo::navigation

@@ -4,6 +4,7 @@
 #include "navigation/window_manager_controller.h"
 #include "navigation_fakes.h"
 #include "support/event_turns.h"
+#include "support/paint_counter.h"
 #include "support/pointer_moves.h"
 
 #include <QLineEdit>
@@ -44,10 +45,46 @@ TEST_F(WindowLayerTest, OneFramePerWindowNamedByItsIdAndRaisedInListOrder)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->objectName(), QStringLiteral("window_window_1"));
     EXPECT_NE(second->findChild<QWidget *>(QStringLiteral("window_content_window_1")), nullptr);
-    EXPECT_EQ(m_host.children().indexOf(second),
-              m_host.children().indexOf(m_layer.frameOf(QStringLiteral("window_0"))) + 1);
+    EXPECT_GT(m_host.children().indexOf(second),
+              m_host.children().indexOf(m_layer.frameOf(QStringLiteral("window_0"))));
     EXPECT_TRUE(second->isActive());
     EXPECT_FALSE(m_layer.frameOf(QStringLiteral("window_0"))->isActive());
+}
+
+// What a window covers of the page beneath is not painted with the window's content: a change
+// inside the window, moved or not, paints the window alone, while the page still shows through
+// round its corners and shadow.
+TEST_F(WindowLayerTest, AChangeInsideAWindowDoesNotPaintThePageBeneathIt)
+{
+    auto *beneath = new QWidget(&m_host);
+    beneath->setAutoFillBackground(true);
+    beneath->setGeometry(m_host.rect());
+    beneath->lower();
+    const tavrolo::testing::PaintCounter beneathPaints(*beneath);
+    m_host.show();
+    QLineEdit *editor = openWithEditor(QStringLiteral("Notes"));
+    ResizableWindowFrame *frame = m_layer.frameOf(QStringLiteral("window_0"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isFramed());
+    tavrolo::testing::settleEvents();
+    ASSERT_GT(beneathPaints.count, 0);
+
+    const auto paintsOfAChangeInside = [&] {
+        const int before = beneathPaints.count;
+        editor->setText(editor->text() + u'x');
+        editor->repaint();
+        tavrolo::testing::settleEvents();
+        return beneathPaints.count - before;
+    };
+    EXPECT_EQ(paintsOfAChangeInside(), 0);
+    frame->move(frame->pos() + QPoint(40, 30));
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(paintsOfAChangeInside(), 0);
+
+    const int before = beneathPaints.count;
+    frame->update(QRect(QPoint(0, 0), QSize(ResizableWindowFrame::shadowMargin + 2, 40)));
+    tavrolo::testing::settleEvents();
+    EXPECT_GT(beneathPaints.count, before) << "the page shows through the frame's shadow";
 }
 
 TEST_F(WindowLayerTest, AHiddenWindowKeepsItsInputWhenRestored)
