@@ -39,8 +39,8 @@ constexpr double dimmedWhileDragged = 0.35;
 /// Cards are built on the window's thread (their tiles' widgets and charts): past this much
 /// building in one turn of the event loop the rest wait for the next turn, so that a dashboard
 /// of heavy tiles appears without freezing the window. The turn also lays out and paints what
-/// it built, and the card that crosses the budget runs past it: a quarter of a frame keeps the
-/// whole turn within one (at 8 ms a dashboard switch held the window for 16 to 23 ms).
+/// it built, and its first card may run past the budget: a quarter of a frame keeps the whole
+/// turn within one (at 8 ms a dashboard switch held the window for 16 to 23 ms).
 constexpr qint64 cardBuildBudgetMs = 4;
 
 bool sameButLayout(const TavroloWidgetSpecV2 &a, const TavroloWidgetSpecV2 &b)
@@ -315,6 +315,9 @@ void DashboardGridWidget::placeTiles(bool animate, bool inBuildTurn)
         m_buildTurn.isActive() || (!inBuildTurn && !m_scroll->viewport()->isVisible());
     bool builtOne = false;
     bool deferred = false;
+    // The next card is taken to cost what the dearest one of this turn did: it is built only
+    // when that still fits the budget, so a turn ends before its budget instead of a card past it.
+    qint64 dearestCardNs = 0;
     for (const GridItem &item : order) {
         const auto widget = widgetOf(item.id);
         if (!widget)
@@ -327,11 +330,14 @@ void DashboardGridWidget::placeTiles(bool animate, bool inBuildTurn)
         }
         const QRect target = m_geometry.rectOf(item.place).toAlignedRect();
         if (found == m_tiles.end()) {
-            if (turnSpent || (builtOne && building.elapsed() >= cardBuildBudgetMs)) {
+            const qint64 spentNs = building.nsecsElapsed();
+            if (turnSpent
+                || (builtOne && spentNs + dearestCardNs > cardBuildBudgetMs * 1'000'000)) {
                 deferred = true;
                 continue;
             }
             (void)buildCard(*widget);
+            dearestCardNs = std::max(dearestCardNs, building.nsecsElapsed() - spentNs);
             builtOne = true;
             m_tiles.at(item.id)->frame->setGeometry(target);
             continue;

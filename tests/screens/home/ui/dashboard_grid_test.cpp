@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -411,6 +412,26 @@ TEST_F(DashboardGridTest, HeavyTilesAreBuiltOverSeveralTurnsThoseInViewFirst)
     EXPECT_EQ(builtTiles.back().toStdString(), "below");
     for (const TavroloWidgetSpecV2 &widget : widgets)
         EXPECT_NE(grid.cardOf(widget.id()), nullptr) << widget.id().toStdString();
+}
+
+// A turn builds a further card only while the dearest card it built would still fit its
+// budget: two cards of three quarters of it each are built on turns of their own.
+TEST_F(DashboardGridTest, ATurnBuildsNoCardItsBudgetCannotHold)
+{
+    std::vector<TavroloWidgetSpecV2> widgets;
+    for (int i = 0; i < 2; ++i)
+        widgets.push_back(placed(QStringLiteral("in view %1").arg(i).toLatin1().constData(),
+                                 {.x = 2 * i, .width = 2, .height = 1}));
+    showGrid(widgets, {1280, 300});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return builtTiles.size() == 2; }));
+
+    tileBuildMs = 3;
+    Dashboard other = testing::stored("Other", "other");
+    other.widgets = widgets;
+    builtTiles.clear();
+    home().selectedDashboard.set(other);
+    EXPECT_EQ(builtTiles.join(u',').toStdString(), "in view 0");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return builtTiles.size() == 2; }));
 }
 
 // The cards of the dashboard left are hidden in the switch's turn but destroyed only in later
