@@ -173,25 +173,11 @@ MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
     chatRow->setContentsMargins(0, 0, 0, 0);
     chatRow->setSpacing(0);
     const auto factory = registry.tryFind<agent_chat::EmbeddedAgentChatFactory>();
-    const bool chatAvailable = agent::isAgentAvailable(registry) && factory && factory->create;
-    if (chatAvailable) {
-        agent_chat::EmbeddedAgentChatOptions options;
-        options.sessionKey = QStringLiteral("agent_chat");
-        options.embedded = true;
-        m_chat = factory->create(std::move(options), m_chatPanel);
-    }
-    if (m_chat && m_chat->widget()) {
-        QWidget *chat = m_chat->widget();
-        chat->setMinimumWidth(chatPanelWidth - 1);
-        chatRow->addWidget(chat, 1);
-        auto *divider = new QFrame(m_chatPanel);
-        divider->setFrameShape(QFrame::VLine);
-        divider->setObjectName(QStringLiteral("metrics-chat-divider"));
-        chatRow->addWidget(divider);
-    } else {
-        // Without the assistant the panel and its button are left out.
+    m_chatAvailable = agent::isAgentAvailable(registry) && factory && factory->create;
+    // Without the assistant the panel and its button are left out; with it the chat is made
+    // when the panel first opens, not with the page.
+    if (!m_chatAvailable)
         m_chatPanel->hide();
-    }
     m_chatAnimation = new QVariantAnimation(this);
     connect(m_chatAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_chatPanel->setFixedWidth(value.toInt());
@@ -212,7 +198,7 @@ MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
 
     m_topRow = new kit::WrapRow(8, 8, columnWidget);
     m_topRow->setObjectName(QStringLiteral("metrics-actions"));
-    if (m_chat) {
+    if (m_chatAvailable) {
         auto *assistant = new kit::TavroloOutlinedIconButton(
             kit::icons::sparkles,
             {.onPressed =
@@ -356,11 +342,38 @@ void MetricsPage::sync()
     syncTopRow();
 }
 
+void MetricsPage::ensureChat()
+{
+    if (m_chat)
+        return;
+    const auto factory = m_registry.tryFind<agent_chat::EmbeddedAgentChatFactory>();
+    if (!factory || !factory->create)
+        return;
+    agent_chat::EmbeddedAgentChatOptions options;
+    options.sessionKey = QStringLiteral("agent_chat");
+    options.embedded = true;
+    m_chat = factory->create(std::move(options), m_chatPanel);
+    QWidget *chat = m_chat ? m_chat->widget() : nullptr;
+    if (!chat) {
+        m_chatPanel->hide();
+        return;
+    }
+    chat->setMinimumWidth(chatPanelWidth - 1);
+    auto *chatRow = static_cast<QHBoxLayout *>(m_chatPanel->layout());
+    chatRow->addWidget(chat, 1);
+    auto *divider = new QFrame(m_chatPanel);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setObjectName(QStringLiteral("metrics-chat-divider"));
+    chatRow->addWidget(divider);
+}
+
 void MetricsPage::syncChatPanel(bool animate)
 {
     const auto page = controller();
-    if (!m_chat || !page)
+    if (!m_chatAvailable || !page)
         return;
+    if (page->chatPanelVisible())
+        ensureChat();
     const int target = page->chatPanelVisible() ? chatPanelWidth : 0;
     m_chatAnimation->stop();
     const auto motion = kit::Motion::of(kit::MotionKind::CrossFade);

@@ -82,6 +82,8 @@ private:
     void syncSelector();
     void syncGraphs();
     void syncChatPanel(bool animate);
+    /// Makes the chat of the panel, once.
+    void ensureChat();
     void rebuildGraphArea();
     void sizeGridCards();
     void releaseCard(const QString &graphId, Card &card);
@@ -98,7 +100,9 @@ private:
     runtime::QueuedCall m_nextCard;
     QWidget *m_chatPanel;
     QVariantAnimation *m_chatAnimation;
+    /// Made when the panel first opens.
     std::unique_ptr<agent_chat::EmbeddedAgentChat> m_chat;
+    bool m_chatAvailable = false;
     QScrollArea *m_scroll;
     kit::WrapRow *m_topRow;
     QWidget *m_assistantButton = nullptr;

@@ -152,8 +152,9 @@ protected:
         tavrolo::testing::registerFakeAgent(m_registry);
         m_registry.put(std::make_shared<agent_chat::EmbeddedAgentChatFactory>(
             agent_chat::EmbeddedAgentChatFactory{
-                [](agent_chat::EmbeddedAgentChatOptions options, QWidget *parent) {
+                [this](agent_chat::EmbeddedAgentChatOptions options, QWidget *parent) {
                     EXPECT_EQ(options.sessionKey, QStringLiteral("agent_chat"));
+                    ++m_chatsMade;
                     return std::make_unique<PanelChat>(parent);
                 }}));
     }
@@ -192,7 +193,27 @@ protected:
     MetricsPage *m_page = nullptr;
     QStringList m_addedTo;
     bool m_failAdds = false;
+    int m_chatsMade = 0;
 };
+
+// The page opens without its chat: the panel's chat, a page of its own, is made when the
+// panel first opens, and kept when it closes.
+TEST_F(MetricsPageScreenTest, TheChatIsMadeWhenItsPanelFirstOpens)
+{
+    withChat();
+    auto &page = open();
+    EXPECT_TRUE(shown(&page, "metrics-assistant"));
+    EXPECT_EQ(m_chatsMade, 0);
+    for (int opening = 0; opening < 2; ++opening) {
+        controller()->toggleChatPanel();
+        runFor(500);
+        EXPECT_EQ(named(&page, "metrics-chat-panel")->width(), 720);
+        controller()->toggleChatPanel();
+        runFor(500);
+        EXPECT_EQ(named(&page, "metrics-chat-panel")->width(), 0);
+    }
+    EXPECT_EQ(m_chatsMade, 1);
+}
 
 TEST_F(MetricsPageScreenTest, TheViewControlsFollowTheSavedViewsAndTheSelection)
 {
