@@ -20,6 +20,7 @@
 #include "ui_kit/kit/theme_service.h"
 #include "ui_kit/maps/generated_tile_provider.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
@@ -345,7 +346,7 @@ TEST_F(WorkbenchScreenTest, AnUnchangedWorkbenchDoesNotRebuildTheGraphInput)
     EXPECT_EQ(m_screen->graphInputBuilds(), builds + 1);
 }
 
-TEST_F(WorkbenchScreenTest, TheSidebarIsBuiltOnALaterTurnInTheRoomKeptForIt)
+TEST_F(WorkbenchScreenTest, TheSidebarIsBuiltOverLaterTurnsInTheRoomKeptForIt)
 {
     SessionExplorerWorkbenchWidget screen(*m_state, m_registry, m_clock);
     EXPECT_EQ(screen.findChild<QWidget *>(QStringLiteral("explorer-sidebar")), nullptr);
@@ -354,11 +355,24 @@ TEST_F(WorkbenchScreenTest, TheSidebarIsBuiltOnALaterTurnInTheRoomKeptForIt)
     EXPECT_EQ(holder->minimumWidth(), 300);
     screen.resize(1280, 1400);
     screen.show();
+    // Its last sections (the columns, the display) come on a turn after the rest of it.
+    const auto named = [&screen](const char *name) {
+        return screen.findChild<QWidget *>(QString::fromLatin1(name));
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!named("explorer-sidebar") && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_NE(named("explorer-sidebar"), nullptr);
+    EXPECT_NE(named("explorer-time-range"), nullptr);
+    EXPECT_EQ(named("explorer-add-column"), nullptr);
+    EXPECT_EQ(named("explorer-show-tags"), nullptr);
     settle();
-    auto *sidebar = screen.findChild<QWidget *>(QStringLiteral("explorer-sidebar"));
+    auto *sidebar = named("explorer-sidebar");
     ASSERT_NE(sidebar, nullptr);
     EXPECT_EQ(sidebar->width(), 300);
-    EXPECT_NE(screen.findChild<QWidget *>(QStringLiteral("explorer-show-tags")), nullptr);
+    EXPECT_NE(named("explorer-add-column"), nullptr);
+    EXPECT_NE(named("explorer-show-tags"), nullptr);
     EXPECT_EQ(holder->minimumWidth(), 0);
 }
 

@@ -475,23 +475,10 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
         range->setObjectName(QStringLiteral("explorer-time-range"));
         m_timeRange = range;
         sectionLayout->addWidget(buildSidebarSection(range, text(u"Time range", u"Aikaväli")));
-        sectionLayout->addWidget(faintDivider());
-        m_columnsSection = new QWidget;
-        auto *columnsLayout = new QVBoxLayout(m_columnsSection);
-        columnsLayout->setContentsMargins(0, 0, 0, 0);
-        sectionLayout->addWidget(
-            buildSidebarSection(m_columnsSection, text(u"Columns", u"Sarakkeet")));
-        sectionLayout->addWidget(faintDivider());
-        m_showTags = new kit::TavroloCheckbox(
-            m_controller && m_controller->showTags.value(),
-            [guard](bool value) {
-                if (guard && guard->m_controller)
-                    guard->m_controller->setShowTags(value);
-            },
-            text(u"Show tags", u"Näytä tunnisteet"));
-        m_showTags->setObjectName(QStringLiteral("explorer-show-tags"));
-        sectionLayout->addWidget(buildSidebarSection(m_showTags, text(u"Display", u"Näyttö")));
-        sectionLayout->addStretch(1);
+        // The columns and display sections follow on the next turn: built with the rest the
+        // sidebar held the window past a frame.
+        m_sidebarSections = sections;
+        m_restOfSidebar.start();
 
         auto *scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
@@ -504,6 +491,31 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
     m_sidebarHolder->setMinimumWidth(0);
     if (m_refreshButton && m_controller)
         m_refreshButton->setEnabled(!m_controller->isLoading());
+}
+
+void SessionExplorerWorkbenchWidget::buildRestOfSidebar()
+{
+    if (!m_sidebarSections)
+        return;
+    const QPointer guard(this);
+    auto *sectionLayout = static_cast<QVBoxLayout *>(m_sidebarSections->layout());
+    m_sidebarSections = nullptr;
+    sectionLayout->addWidget(faintDivider());
+    m_columnsSection = new QWidget;
+    auto *columnsLayout = new QVBoxLayout(m_columnsSection);
+    columnsLayout->setContentsMargins(0, 0, 0, 0);
+    sectionLayout->addWidget(buildSidebarSection(m_columnsSection, text(u"Columns", u"Sarakkeet")));
+    sectionLayout->addWidget(faintDivider());
+    m_showTags = new kit::TavroloCheckbox(
+        m_controller && m_controller->showTags.value(),
+        [guard](bool value) {
+            if (guard && guard->m_controller)
+                guard->m_controller->setShowTags(value);
+        },
+        text(u"Show tags", u"Näytä tunnisteet"));
+    m_showTags->setObjectName(QStringLiteral("explorer-show-tags"));
+    sectionLayout->addWidget(buildSidebarSection(m_showTags, text(u"Display", u"Näyttö")));
+    sectionLayout->addStretch(1);
     rebuildColumnsSection();
 }
 

@@ -132,6 +132,8 @@ private:
     void syncWorkbenchSection();
     void rebuildWorkbenchBody();
     void rebuildSidebar();
+    /// The sidebar's sections below the time range, built on the turn after the rest.
+    void buildRestOfSidebar();
     void rebuildColumnsSection();
     void updateMap();
     void startWorkbenchEntry();
@@ -178,6 +180,10 @@ private:
                                            if (!m_sidebar)
                                                rebuildSidebar();
                                        }};
+    /// The sidebar's column of sections while its last ones wait for their turn.
+    QPointer<QWidget> m_sidebarSections;
+    runtime::QueuedCall m_restOfSidebar{m_registry.tryFind<runtime::TurnQueue>(),
+                                        [this] { buildRestOfSidebar(); }};
     QWidget *m_columnsSection = nullptr;
     QStringList m_columnsShown;
     QWidget *m_refreshButton = nullptr;
