@@ -248,7 +248,9 @@ void ResizableWindowFrame::syncOccluder()
         m_occluder->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_occluder->setFocusPolicy(Qt::NoFocus);
     }
-    const QRect inside = windowRect().translated(pos());
+    // Inside the border too: its outer half is laid over what is beneath, which must be drawn.
+    const int border = static_cast<int>(std::ceil(borderRoom));
+    const QRect inside = windowRect().translated(pos()).adjusted(border, border, -border, -border);
     if (m_occluder->geometry() != inside) {
         m_occluder->setGeometry(inside);
         const int corner = static_cast<int>(std::ceil(kit::ThemeService::current().kit.radius));
