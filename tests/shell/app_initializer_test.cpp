@@ -976,27 +976,27 @@ TEST_F(AppInitializerTest, TheMainWindowsHomeIsTheNavigationShellInItsRootNaviga
 }
 
 // The start-up's last steps (the assistant's tools among them) and the window's build, with its
-// first paint, share no pass of the loop: together they held the window past a frame.
-TEST_F(AppInitializerTest, TheWindowIsBuiltOnAPassAfterTheStartUpsLastSteps)
+// first paint, are not one stretch of work: together they held the window past a frame. A timer
+// due meanwhile runs between them, once the tools are registered and before the home is built.
+TEST_F(AppInitializerTest, TheWindowIsBuiltOnATurnAfterTheStartUpsLastSteps)
 {
+    bool ranBetween = false;
+    const TavroloApp *started = nullptr;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&ranBetween, &started] {
+        if (started && ServiceRegistry::instance().isRegistered<agent::MCP>()
+            && !started->findChild<QWidget *>(QStringLiteral("homeView")))
+            ranBetween = true;
+    });
+    probe.start();
+    // Its start-up begins once the loop runs.
     TavroloApp app(std::nullopt, nlohmann::ordered_json::object(), nullptr, testing::fakeSteps());
-    int pass = 0;
-    int toolsPass = -1;
-    int homePass = -1;
-    QElapsedTimer clock;
-    clock.start();
-    while (homePass < 0 && clock.elapsed() < 10'000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        ++pass;
-        if (toolsPass < 0 && ServiceRegistry::instance().isRegistered<agent::MCP>())
-            toolsPass = pass;
-        if (app.findChild<QWidget *>(QStringLiteral("homeView")))
-            homePass = pass;
-    }
-    ASSERT_GT(toolsPass, 0);
-    ASSERT_GT(homePass, 0);
-    EXPECT_LT(toolsPass, homePass);
+    started = &app;
     ASSERT_TRUE(waitUntilStarted(&app));
+    probe.stop();
+    ASSERT_NE(app.findChild<QWidget *>(QStringLiteral("homeView")), nullptr);
+    EXPECT_TRUE(ranBetween);
 }
 
 TEST_F(AppInitializerTest, ASecondaryWindowShowsItsWindowContent)
