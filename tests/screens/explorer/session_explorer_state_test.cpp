@@ -14,6 +14,7 @@
 #include "ui_kit/kit_core/color_utils.h"
 
 #include <QSignalSpy>
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,12 @@ protected:
 
     static QCoro::Task<QHash<QString, training::VariableSamples>> noSamples(QStringList)
     {
+        co_return {};
+    }
+
+    static QCoro::Task<QHash<QString, training::VariableSamples>> samplesAfterAWhile(QStringList)
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
         co_return {};
     }
 
@@ -397,6 +404,9 @@ TEST_F(SessionExplorerStateTest, FlagsDetailsTitlesAndClipTimes)
 TEST_F(SessionExplorerStateTest, LateWorkAfterDisposeChangesNothing)
 {
     storeSessions(1, "running");
+    // The samples come after a while, so that the add is still under way when the state goes
+    // (the stored session can be read before the add first waits).
+    m_hooks.sessionSamples = [](QStringList ids, QStringList) { return samplesAfterAWhile(ids); };
     auto state = makeState();
     QSignalSpy notified(state.get(), &SessionExplorerState::changed);
     std::exception_ptr error;
