@@ -251,13 +251,14 @@ void ResizableWindowFrame::syncOccluder()
     // Inside the border too: its outer half is laid over what is beneath, which must be drawn.
     const int border = static_cast<int>(std::ceil(borderRoom));
     const QRect inside = windowRect().translated(pos()).adjusted(border, border, -border, -border);
-    if (m_occluder->geometry() != inside) {
-        m_occluder->setGeometry(inside);
+    // A drag moves it on every step; its mask changes with its size alone.
+    if (m_occluder->size() != inside.size()) {
         const int corner = static_cast<int>(std::ceil(kit::ThemeService::current().kit.radius));
         const QRect local(QPoint(0, 0), inside.size());
         m_occluder->setMask(QRegion(local.adjusted(corner, 0, -corner, 0))
                             + QRegion(local.adjusted(0, corner, 0, -corner)));
     }
+    m_occluder->setGeometry(inside);
     m_occluder->setVisible(isVisibleTo(parent));
     m_occluder->stackUnder(this);
 }

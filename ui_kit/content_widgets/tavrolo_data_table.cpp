@@ -42,6 +42,12 @@ kit::MenuPosition menuPositionAt(const QWidget *overlay, QPointF global)
             .bottom = overlay->height() - at.y()};
 }
 
+/// The kind of the column a valid cell stands in.
+DataTableColumnKind kindAt(const internal::DataTableModel &model, const QModelIndex &index)
+{
+    return model.columnSpecs()[static_cast<std::size_t>(index.column())].kind;
+}
+
 } // namespace
 
 TavroloDataTable::TavroloDataTable(TavroloDataTableInputs inputs, QWidget *parent)
@@ -158,9 +164,7 @@ void TavroloDataTable::toggleRow(int row)
 void TavroloDataTable::showPointerOver(QPoint position)
 {
     const QModelIndex index = m_view->indexAt(position);
-    const bool onTick = index.isValid()
-                        && m_model->columnSpecs()[static_cast<std::size_t>(index.column())].kind
-                               == DataTableColumnKind::Selection
+    const bool onTick = index.isValid() && kindAt(*m_model, index) == DataTableColumnKind::Selection
                         && m_model->rowId(index.row());
     if (onTick)
         m_view->viewport()->setCursor(Qt::PointingHandCursor);
@@ -207,9 +211,7 @@ void TavroloDataTable::onCellClicked(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    const DataTableColumn &column =
-        m_model->columnSpecs()[static_cast<std::size_t>(index.column())];
-    if (column.kind == DataTableColumnKind::Menu) {
+    if (kindAt(*m_model, index) == DataTableColumnKind::Menu) {
         const QRect cell = m_view->visualRect(index);
         const QPoint button(cell.right() - 8 - 24, cell.top());
         runtime::fireAndForget(openRowMenu(index.row(), m_view->viewport()->mapToGlobal(button)),
@@ -231,10 +233,9 @@ void TavroloDataTable::onCellDoubleClicked(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    const DataTableColumn &column =
-        m_model->columnSpecs()[static_cast<std::size_t>(index.column())];
     // A double click on a tick is the tick's: it opens nothing.
-    if (column.kind == DataTableColumnKind::Menu || column.kind == DataTableColumnKind::Selection)
+    if (const DataTableColumnKind kind = kindAt(*m_model, index);
+        kind == DataTableColumnKind::Menu || kind == DataTableColumnKind::Selection)
         return;
     // Copied as a tap's callback is (see onCellClicked).
     if (const RowCallback onDoubleTap = m_model->inputs().onRowDoubleTap)

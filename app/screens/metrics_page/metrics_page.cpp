@@ -172,11 +172,12 @@ MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
     auto *chatRow = new QHBoxLayout(m_chatPanel);
     chatRow->setContentsMargins(0, 0, 0, 0);
     chatRow->setSpacing(0);
-    const auto factory = registry.tryFind<agent_chat::EmbeddedAgentChatFactory>();
-    m_chatAvailable = agent::isAgentAvailable(registry) && factory && factory->create;
     // Without the assistant the panel and its button are left out; with it the chat is made
     // when the panel first opens, not with the page.
-    if (!m_chatAvailable)
+    if (const auto factory = registry.tryFind<agent_chat::EmbeddedAgentChatFactory>();
+        agent::isAgentAvailable(registry) && factory && factory->create)
+        m_chatFactory = factory;
+    else
         m_chatPanel->hide();
     m_chatAnimation = new QVariantAnimation(this);
     connect(m_chatAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -198,7 +199,7 @@ MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
 
     m_topRow = new kit::WrapRow(8, 8, columnWidget);
     m_topRow->setObjectName(QStringLiteral("metrics-actions"));
-    if (m_chatAvailable) {
+    if (m_chatFactory) {
         auto *assistant = new kit::TavroloOutlinedIconButton(
             kit::icons::sparkles,
             {.onPressed =
@@ -344,15 +345,12 @@ void MetricsPage::sync()
 
 void MetricsPage::ensureChat()
 {
-    if (m_chat)
-        return;
-    const auto factory = m_registry.tryFind<agent_chat::EmbeddedAgentChatFactory>();
-    if (!factory || !factory->create)
+    if (m_chat || !m_chatFactory)
         return;
     agent_chat::EmbeddedAgentChatOptions options;
     options.sessionKey = QStringLiteral("agent_chat");
     options.embedded = true;
-    m_chat = factory->create(std::move(options), m_chatPanel);
+    m_chat = m_chatFactory->create(std::move(options), m_chatPanel);
     QWidget *chat = m_chat ? m_chat->widget() : nullptr;
     if (!chat) {
         m_chatPanel->hide();
@@ -370,7 +368,7 @@ void MetricsPage::ensureChat()
 void MetricsPage::syncChatPanel(bool animate)
 {
     const auto page = controller();
-    if (!m_chatAvailable || !page)
+    if (!m_chatFactory || !page)
         return;
     if (page->chatPanelVisible())
         ensureChat();

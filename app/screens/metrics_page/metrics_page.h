@@ -36,7 +36,8 @@ class WrapRow;
 
 namespace tavrolo::agent_chat {
 class EmbeddedAgentChat;
-}
+struct EmbeddedAgentChatFactory;
+} // namespace tavrolo::agent_chat
 
 namespace tavrolo::metrics_page {
 
@@ -100,9 +101,9 @@ private:
     runtime::QueuedCall m_nextCard;
     QWidget *m_chatPanel;
     QVariantAnimation *m_chatAnimation;
-    /// Made when the panel first opens.
+    /// Made when the panel first opens, by the factory kept while the assistant is there.
     std::unique_ptr<agent_chat::EmbeddedAgentChat> m_chat;
-    bool m_chatAvailable = false;
+    std::shared_ptr<agent_chat::EmbeddedAgentChatFactory> m_chatFactory;
     QScrollArea *m_scroll;
     kit::WrapRow *m_topRow;
     QWidget *m_assistantButton = nullptr;
